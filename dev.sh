@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs from Debian whatever the build and the tests need and is missing, builds the project,
+# then starts Morvela ("run") or runs every test ("test").
+set -euo pipefail
+cd "$(dirname "$0")"
+
+usage() { echo "usage: $0 run|test" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+case "$1" in run | test) ;; *) usage ;; esac
+
+packages=(
+    cmake g++ make qt6-base-dev
+    fonts-liberation2 # stands in for "MS Sans Serif", with Cyrillic
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S . -B build
+cmake --build build --parallel "$jobs"
+
+case "$1" in
+run)
+    if [ -x build/first_test/Morvela ]; then
+        exec build/first_test/Morvela
+    fi
+    echo "Built; the program Morvela is not part of the build yet."
+    ;;
+test)
+    exec ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
+    ;;
+esac

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "test_definition.h"
+
+#include <array>
+#include <vector>
+
+enum class BoxState
+{
+    Unchecked,
+    Checked
+};
+enum class Visibility
+{
+    Hidden,
+    Shown
+};
+
+// What the window has to do to one box of the question just answered.
+struct BoxChange
+{
+    int option; // 1-based, within the question
+    Visibility visibility;
+
+    friend bool operator==(const BoxChange &, const BoxChange &) = default;
+};
+
+// The state of one run of a test and the rule that answers it. Each question takes one answer:
+// ticking a box hides the other boxes of its question, unticking it shows them again. A
+// question's score slot keeps what its last tick made of it (1 for the right answer, 0 for a
+// wrong one), also when that tick is taken back; the mark is the sum of the slots.
+class AnswerSheet
+{
+public:
+    explicit AnswerSheet(const TestDefinition &definition);
+
+    // To be called after a box has changed to the given state. Returns the other boxes of the
+    // question with the visibility they now have. A call that names no option of the test, or
+    // that would break the rule (ticking a hidden box, repeating a box's current state),
+    // changes nothing and returns nothing.
+    std::vector<BoxChange> OptionChanged(int question, int option, BoxState state);
+
+    // The mark: the sum of the five score slots, 0 to 5.
+    int Total() const;
+
+    BoxState State(int question, int option) const;
+    Visibility BoxVisibility(int question, int option) const;
+    int ScoreSlot(int question) const;
+
+private:
+    struct OptionState
+    {
+        BoxState state = BoxState::Unchecked;
+        Visibility visibility = Visibility::Shown;
+    };
+
+    bool Contains(int question, int option) const;
+
+    const TestDefinition &m_definition;
+    std::array<std::array<OptionState, kMaxOptions>, kQuestionCount> m_options{};
+    std::array<int, kQuestionCount> m_scoreSlots{};
+};

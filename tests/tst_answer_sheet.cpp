@@ -1,0 +1,262 @@
+#include "answer_sheet.h"
+#include "fixture_test.h"
+#include "shipped_definitions.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(const TestDefinition *)
+
+namespace {
+
+// Plays a script of ticks ("+2.3": tick question 2, option 3) and unticks ("-2.3") on a sheet.
+void Play(AnswerSheet &sheet, const QString &script)
+{
+    for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = step.mid(1).split(u'.');
+        const BoxState state = step.startsWith(u'+') ? BoxState::Checked : BoxState::Unchecked;
+        sheet.OptionChanged(parts.at(0).toInt(), parts.at(1).toInt(), state);
+    }
+}
+
+QString Slots(const AnswerSheet &sheet)
+{
+    QString scores;
+    for (int q = 1; q <= kQuestionCount; ++q)
+        scores += QString::number(sheet.ScoreSlot(q));
+    return scores;
+}
+
+// The rule's invariants: at most one box checked per question, the others hidden while it is,
+// all shown while none is, and a hidden box never checked.
+bool KeepsInvariants(const AnswerSheet &sheet, const TestDefinition &test, QString *why)
+{
+    for (int q = 1; q <= kQuestionCount; ++q) {
+        const int count = static_cast<int>(test.questions[q - 1].options.size());
+        int checked = 0;
+        for (int k = 1; k <= count; ++k)
+            checked += sheet.State(q, k) == BoxState::Checked;
+        if (checked > 1) {
+            *why = QStringLiteral("question %1 has %2 boxes checked").arg(q).arg(checked);
+            return false;
+        }
+        for (int k = 1; k <= count; ++k) {
+            const bool isChecked = sheet.State(q, k) == BoxState::Checked;
+            const bool shown = sheet.BoxVisibility(q, k) == Visibility::Shown;
+            if (shown != (checked == 0 || isChecked)) {
+                *why =
+                    QStringLiteral("box %1.%2 is %3").arg(q).arg(k).arg(shown ? "shown" : "hidden");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestAnswerSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsBlank_data();
+    void startsBlank();
+    void tickHidesOthersUntickShowsThem_data();
+    void tickHidesOthersUntickShowsThem();
+    void scoreSlots_data();
+    void scoreSlots();
+    void refusesBrokenCalls_data();
+    void refusesBrokenCalls();
+    void ignoresIndicesOutsideTheTest_data();
+    void ignoresIndicesOutsideTheTest();
+};
+
+void TestAnswerSheet::startsBlank_data()
+{
+    QTest::addColumn<const TestDefinition *>("test");
+    for (const auto &[name, test] : AllDefinitions())
+        QTest::newRow(qPrintable(name)) << test;
+}
+
+void TestAnswerSheet::startsBlank()
+{
+    QFETCH(const TestDefinition *, test);
+    const AnswerSheet sheet(*test);
+
+    QCOMPARE(sheet.Total(), 0);
+    QCOMPARE(Slots(sheet), QStringLiteral("00000"));
+    for (int q = 1; q <= kQuestionCount; ++q) {
+        for (int k = 1; k <= static_cast<int>(test->questions[q - 1].options.size()); ++k) {
+            QCOMPARE(sheet.State(q, k), BoxState::Unchecked);
+            QCOMPARE(sheet.BoxVisibility(q, k), Visibility::Shown);
+        }
+    }
+}
+
+// One row per option of every definition: exactly the other options of its question change,
+// hidden on the tick and shown on the untick, whatever the question's number of options.
+void TestAnswerSheet::tickHidesOthersUntickShowsThem_data()
+{
+    QTest::addColumn<const TestDefinition *>("test");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("option");
+    for (const auto &[name, test] : AllDefinitions()) {
+        for (int q = 1; q <= kQuestionCount; ++q) {
+            for (int k = 1; k <= static_cast<int>(test->questions[q - 1].options.size()); ++k) {
+                QTest::addRow("%s %s", qPrintable(name),
+                              test->questions[q - 1].options[k - 1].boxName.data())
+                    << test << q << k;
+            }
+        }
+    }
+}
+
+void TestAnswerSheet::tickHidesOthersUntickShowsThem()
+{
+    QFETCH(const TestDefinition *, test);
+    QFETCH(int, question);
+    QFETCH(int, option);
+    AnswerSheet sheet(*test);
+    const int count = static_cast<int>(test->questions[question - 1].options.size());
+
+    std::vector<BoxChange> hidden;
+    std::vector<BoxChange> shown;
+    for (int k = 1; k <= count; ++k) {
+        if (k != option) {
+            hidden.push_back({k, Visibility::Hidden});
+            shown.push_back({k, Visibility::Shown});
+        }
+    }
+
+    QString why;
+    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Checked), hidden);
+    QCOMPARE(sheet.State(question, option), BoxState::Checked);
+    QCOMPARE(sheet.BoxVisibility(question, option), Visibility::Shown);
+    QVERIFY2(KeepsInvariants(sheet, *test, &why), qPrintable(why));
+
+    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Unchecked), shown);
+    QCOMPARE(sheet.State(question, option), BoxState::Unchecked);
+    QVERIFY2(KeepsInvariants(sheet, *test, &why), qPrintable(why));
+}
+
+// Scripts on the fixture, whose right answers are 1.2, 2.1, 3.4, 4.1 and 5.2.
+void TestAnswerSheet::scoreSlots_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("scores");
+    QTest::addColumn<int>("total");
+
+    QTest::newRow("nothing ticked") << ""
+                                    << "00000" << 0;
+    QTest::newRow("right answer") << "+1.2"
+                                  << "10000" << 1;
+    QTest::newRow("wrong answer") << "+1.1"
+                                  << "00000" << 0;
+    QTest::newRow("right, untick keeps 1") << "+3.4 -3.4"
+                                           << "00100" << 1;
+    QTest::newRow("wrong, untick, right") << "+5.1 -5.1 +5.2"
+                                          << "00001" << 1;
+    QTest::newRow("right, untick, wrong") << "+5.2 -5.2 +5.3"
+                                          << "00000" << 0;
+    QTest::newRow("right, untick, right again") << "+2.1 -2.1 +2.1"
+                                                << "01000" << 1;
+    QTest::newRow("all right") << "+1.2 +2.1 +3.4 +4.1 +5.2"
+                               << "11111" << 5;
+    QTest::newRow("all wrong") << "+1.1 +2.3 +3.1 +4.2 +5.3"
+                               << "00000" << 0;
+    QTest::newRow("all right, all unticked") << "+1.2 +2.1 +3.4 +4.1 +5.2 -1.2 -2.1 -3.4 -4.1 -5.2"
+                                             << "11111" << 5;
+    QTest::newRow("three right, two wrong") << "+1.2 +2.2 +3.4 +4.2 +5.2"
+                                            << "10101" << 3;
+    QTest::newRow("last tick of each question counts")
+        << "+1.1 -1.1 +1.2 +2.1 -2.1 +2.2 +4.2 -4.2 +4.1"
+        << "10010" << 2;
+}
+
+void TestAnswerSheet::scoreSlots()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, scores);
+    QFETCH(int, total);
+    AnswerSheet sheet(FixtureTest());
+
+    Play(sheet, script);
+
+    QCOMPARE(Slots(sheet), scores);
+    QCOMPARE(sheet.Total(), total);
+    QCOMPARE(sheet.Total(), total); // reading the mark changes nothing
+    QString why;
+    QVERIFY2(KeepsInvariants(sheet, FixtureTest(), &why), qPrintable(why));
+}
+
+// Calls that a window keeping its boxes in step with the sheet never makes; the sheet must not
+// let them break its rule.
+void TestAnswerSheet::refusesBrokenCalls_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("scores");
+
+    QTest::newRow("tick a hidden box") << "+1.1" << 1 << 2 << true << "00000";
+    QTest::newRow("untick a hidden box") << "+3.4" << 3 << 1 << false << "00100";
+    QTest::newRow("tick a ticked box") << "+2.2" << 2 << 2 << true << "00000";
+    QTest::newRow("untick an unticked box") << "" << 5 << 1 << false << "00000";
+}
+
+void TestAnswerSheet::refusesBrokenCalls()
+{
+    QFETCH(QString, before);
+    QFETCH(int, question);
+    QFETCH(int, option);
+    QFETCH(bool, tick);
+    QFETCH(QString, scores);
+    AnswerSheet sheet(FixtureTest());
+    Play(sheet, before);
+    const BoxState stateBefore = sheet.State(question, option);
+
+    const auto changes =
+        sheet.OptionChanged(question, option, tick ? BoxState::Checked : BoxState::Unchecked);
+
+    QVERIFY(changes.empty());
+    QCOMPARE(sheet.State(question, option), stateBefore);
+    QCOMPARE(Slots(sheet), scores);
+    QString why;
+    QVERIFY2(KeepsInvariants(sheet, FixtureTest(), &why), qPrintable(why));
+}
+
+void TestAnswerSheet::ignoresIndicesOutsideTheTest_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("option");
+
+    QTest::newRow("question 0") << 0 << 1;
+    QTest::newRow("question 6") << 6 << 1;
+    QTest::newRow("negative question") << -1 << 1;
+    QTest::newRow("option 0") << 2 << 0;
+    QTest::newRow("option past a two-option question") << 1 << 3;
+    QTest::newRow("option past the widest question") << 3 << 5;
+    QTest::newRow("negative option") << 3 << -2;
+}
+
+void TestAnswerSheet::ignoresIndicesOutsideTheTest()
+{
+#ifndef NDEBUG
+    QSKIP("a debug build asserts on indices outside the test");
+#endif
+    QFETCH(int, question);
+    QFETCH(int, option);
+    AnswerSheet sheet(FixtureTest());
+    Play(sheet, "+1.2 +3.1");
+
+    QVERIFY(sheet.OptionChanged(question, option, BoxState::Checked).empty());
+    QVERIFY(sheet.OptionChanged(question, option, BoxState::Unchecked).empty());
+    QCOMPARE(sheet.State(question, option), BoxState::Unchecked);
+    QCOMPARE(Slots(sheet), QStringLiteral("10000"));
+    QString why;
+    QVERIFY2(KeepsInvariants(sheet, FixtureTest(), &why), qPrintable(why));
+}
+
+QTEST_APPLESS_MAIN(TestAnswerSheet)
+#include "tst_answer_sheet.moc"
