@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// Shows a compiled-in picture, stretched over the whole widget without keeping its proportions,
+// or at its own size from the top-left corner. The picture is decoded straight at the size it is
+// drawn, in device pixels, and only again when that size changes, so a paint is a plain copy.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Fit
+    {
+        Stretch,
+        NaturalSize
+    };
+
+    PictureBox(const QString &resource, Fit fit, QWidget *parent);
+
+    // The picture as last drawn, at device-pixel size; null before the first paint.
+    QPixmap Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void Decode(qreal ratio);
+
+    QString m_resource;
+    Fit m_fit;
+    QPixmap m_picture;
+};

@@ -1,0 +1,152 @@
+#include "test_window_style.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <qdrawutil.h>
+
+namespace {
+
+// The square fits inside the box with the focus mark round it.
+constexpr int kIndicatorSize = 13;
+// How far a frame's caption stands in from the frame's left edge, and the gap the frame's line
+// leaves on either side of it.
+constexpr int kCaptionIndent = 8;
+constexpr int kCaptionGap = 2;
+
+double RelativeLuminance(const QColor &color)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor TestWindowStyle::FocusMarkColor(const QPalette &palette)
+{
+    const QColor background = palette.color(QPalette::Window);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    return ContrastRatio(highlight, background) >= 3.0 ? highlight
+                                                       : palette.color(QPalette::WindowText);
+}
+
+void TestWindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                                    QPainter *painter, const QWidget *widget) const
+{
+    if (element != PE_FrameGroupBox) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // An etched line exactly round the given rectangle; the base style's own frame adds a
+    // margin of its own for a caption above it.
+    qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
+}
+
+void TestWindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                         QPainter *painter, const QWidget *widget) const
+{
+    const auto *groupBox = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+    if (control != CC_GroupBox || !groupBox) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+
+    if (groupBox->subControls & SC_GroupBoxFrame) {
+        QStyleOptionFrame frame;
+        frame.QStyleOption::operator=(*groupBox);
+        frame.rect = subControlRect(control, option, SC_GroupBoxFrame, widget);
+        frame.lineWidth = groupBox->lineWidth;
+        frame.midLineWidth = groupBox->midLineWidth;
+        const QRect caption = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        painter->save();
+        painter->setClipRegion(QRegion(option->rect) -
+                               caption.adjusted(-kCaptionGap, 0, kCaptionGap, 0));
+        drawPrimitive(PE_FrameGroupBox, &frame, painter, widget);
+        painter->restore();
+    }
+
+    // The base style draws the caption (and nothing else of the frame).
+    QStyleOptionGroupBox rest = *groupBox;
+    rest.subControls &= ~SC_GroupBoxFrame;
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+}
+
+void TestWindowStyle::drawControl(ControlElement element, const QStyleOption *option,
+                                  QPainter *painter, const QWidget *widget) const
+{
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if (element != CE_CheckBox || !button) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+
+    QStyleOptionButton indicator = *button;
+    indicator.rect = subElementRect(SE_CheckBoxIndicator, option, widget);
+    drawPrimitive(PE_IndicatorCheckBox, &indicator, painter, widget);
+
+    if (option->state & State_HasFocus) {
+        const QRect mark = subElementRect(SE_CheckBoxFocusRect, option, widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(FocusMarkColor(option->palette));
+        const int w = kFocusMarkWidth;
+        painter->drawRect(mark.left(), mark.top(), mark.width(), w);
+        painter->drawRect(mark.left(), mark.bottom() - w + 1, mark.width(), w);
+        painter->drawRect(mark.left(), mark.top() + w, w, mark.height() - 2 * w);
+        painter->drawRect(mark.right() - w + 1, mark.top() + w, w, mark.height() - 2 * w);
+        painter->restore();
+    }
+}
+
+QRect TestWindowStyle::subElementRect(SubElement element, const QStyleOption *option,
+                                      const QWidget *widget) const
+{
+    switch (element) {
+    case SE_CheckBoxIndicator: {
+        QRect square(0, 0, kIndicatorSize, kIndicatorSize);
+        square.moveCenter(option->rect.center());
+        return square;
+    }
+    case SE_CheckBoxFocusRect:
+    case SE_CheckBoxClickRect:
+        return option->rect;
+    default:
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+}
+
+QRect TestWindowStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                                      SubControl subControl, const QWidget *widget) const
+{
+    QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
+    if (control != CC_GroupBox)
+        return rect;
+    if (subControl == SC_GroupBoxLabel && !rect.isEmpty())
+        rect.translate(option->direction == Qt::RightToLeft ? -kCaptionIndent : kCaptionIndent, 0);
+    if (subControl == SC_GroupBoxFrame) {
+        const QRect caption =
+            QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
+        rect.setTop(caption.center().y());
+    }
+    return rect;
+}
+
+int TestWindowStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                                 const QWidget *widget) const
+{
+    if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
+        return kIndicatorSize;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}

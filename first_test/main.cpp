@@ -1,0 +1,7 @@
+#include "first_test.h"
+#include "test_window.h"
+
+int main()
+{
+    return RunTest(FirstTest());
+}
