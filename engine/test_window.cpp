@@ -174,6 +174,14 @@ void TestWindow::OnGrade()
     m_result->setText(QString::number(m_sheet.Total()));
 }
 
+// Closing the window ends the program at once, as the exit button does, rather than after
+// whatever else is queued.
+void TestWindow::closeEvent(QCloseEvent *event)
+{
+    QCoreApplication::quit();
+    QWidget::closeEvent(event);
+}
+
 void TestWindow::ShowCentred()
 {
     QRect frame = frameGeometry();

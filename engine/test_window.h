@@ -28,6 +28,9 @@ public:
     // Shows the window in the middle of its screen.
     void ShowCentred();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable);
     void OnBoxToggled(OptionIndex index, bool checked);

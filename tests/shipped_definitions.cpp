@@ -1,10 +1,25 @@
 #include "shipped_definitions.h"
 
+#include "first_test.h"
 #include "fixture_test.h"
 
-QList<std::pair<QString, const TestDefinition *>> AllDefinitions()
+QList<NamedDefinition> ShippedDefinitions()
 {
     return {
-        {QStringLiteral("fixture"), &FixtureTest()},
+        {QStringLiteral("first"), &FirstTest()},
     };
+}
+
+QList<NamedDefinition> AllDefinitions()
+{
+    return ShippedDefinitions() << NamedDefinition{QStringLiteral("fixture"), &FixtureTest()};
+}
+
+const TestDefinition &ShippedDefinition(const QString &name)
+{
+    for (const auto &[shippedName, test] : ShippedDefinitions()) {
+        if (shippedName == name)
+            return *test;
+    }
+    qFatal("no shipped test is named %s", qPrintable(name));
 }

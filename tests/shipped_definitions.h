@@ -6,5 +6,13 @@
 #include <QString>
 #include <utility>
 
-// The definitions that every table test runs over, by the name its rows carry.
-QList<std::pair<QString, const TestDefinition *>> AllDefinitions();
+using NamedDefinition = std::pair<QString, const TestDefinition *>;
+
+// The tests the programs carry, by the name the test rows carry.
+QList<NamedDefinition> ShippedDefinitions();
+
+// The shipped tests and the engine tests' own fixture.
+QList<NamedDefinition> AllDefinitions();
+
+// The shipped test of a row's name; fails the test when there is none.
+const TestDefinition &ShippedDefinition(const QString &name);
