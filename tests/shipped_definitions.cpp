@@ -2,11 +2,13 @@
 
 #include "first_test.h"
 #include "fixture_test.h"
+#include "second_test.h"
 
 QList<NamedDefinition> ShippedDefinitions()
 {
     return {
         {QStringLiteral("first"), &FirstTest()},
+        {QStringLiteral("second"), &SecondTest()},
     };
 }
 

@@ -1,4 +1,5 @@
 #include "fixture_test.h"
+#include "second_test.h"
 #include "shipped_definitions.h"
 #include "test_definition.h"
 
@@ -16,6 +17,8 @@ private slots:
     void findBox();
     void everyBoxIsFound_data();
     void everyBoxIsFound();
+    void skippedNumbersOfTheSecondTest_data();
+    void skippedNumbersOfTheSecondTest();
     void rightOption_data();
     void rightOption();
     void otherOptions_data();
@@ -77,6 +80,26 @@ void TestTestDefinition::everyBoxIsFound()
             QVERIFY2(found && *found == (OptionIndex{q, k}), options[k - 1].boxName.data());
         }
     }
+}
+
+void TestTestDefinition::skippedNumbersOfTheSecondTest_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<std::optional<OptionIndex>>("expected");
+    QTest::newRow("Check4") << "Check4" << std::optional<OptionIndex>();
+    QTest::newRow("Check8") << "Check8" << std::optional<OptionIndex>();
+    QTest::newRow("Check14") << "Check14" << std::optional<OptionIndex>();
+    QTest::newRow("Check5 opens question 2") << "Check5" << std::optional(OptionIndex{2, 1});
+    QTest::newRow("Check9 opens question 3") << "Check9" << std::optional(OptionIndex{3, 1});
+    QTest::newRow("Check15 opens question 5") << "Check15" << std::optional(OptionIndex{5, 1});
+}
+
+void TestTestDefinition::skippedNumbersOfTheSecondTest()
+{
+    QFETCH(QString, name);
+    QFETCH(std::optional<OptionIndex>, expected);
+    const QByteArray utf8 = name.toUtf8();
+    QCOMPARE(FindBox(SecondTest(), std::string_view(utf8.constData(), utf8.size())), expected);
 }
 
 void TestTestDefinition::rightOption_data()

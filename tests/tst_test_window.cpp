@@ -121,6 +121,8 @@ private slots:
     void spaceTicksAndUnticks();
     void tabOrder_data();
     void tabOrder();
+    void skippedNumbersHaveNoControl_data();
+    void skippedNumbersHaveNoControl();
     void clickingAnswerTextDoesNothing_data() { AddRowPerShippedTest(); }
     void clickingAnswerTextDoesNothing();
     void enterAndEscapePressNoButton_data() { AddRowPerShippedTest(); }
@@ -305,6 +307,16 @@ void TestTestWindow::tabOrder_data()
         << "Check10 Check16"
         << "Check1 Check2 Check3 Check4 Check5 Check6 Check7 Check8 Check10 Check11 Check12 "
            "Check13 Check14 Check16 Command1 Command2 Check1";
+    QTest::newRow("second: nothing ticked")
+        << "second"
+        << ""
+        << "Check1 Check2 Check3 Check5 Check6 Check7 Check9 Check10 Check11 Check12 Check13 "
+           "Check15 Check16 Check17 Command1 Command2 Check1";
+    QTest::newRow("second: Check16 ticked")
+        << "second"
+        << "Check16"
+        << "Check1 Check2 Check3 Check5 Check6 Check7 Check9 Check10 Check11 Check12 Check13 "
+           "Check16 Command1 Command2 Check1";
 }
 
 void TestTestWindow::tabOrder()
@@ -324,6 +336,24 @@ void TestTestWindow::tabOrder()
         visited << FocusName();
     }
     QCOMPARE(visited.join(u' '), order);
+}
+
+void TestTestWindow::skippedNumbersHaveNoControl_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Check4", "Check8", "Check14", "Label4", "Label8", "Label14"})
+        QTest::addRow("second %s", name) << "second" << name;
+}
+
+void TestTestWindow::skippedNumbersHaveNoControl()
+{
+    QFETCH(QString, test);
+    QFETCH(QString, name);
+    const auto window = Open(test);
+    QVERIFY(!window->findChild<QWidget *>(name));
+    QCOMPARE(window->findChildren<QCheckBox *>().size(), 14);
+    QCOMPARE(window->findChildren<QLabel *>().size(), 15);
 }
 
 void TestTestWindow::clickingAnswerTextDoesNothing()

@@ -1,0 +1,7 @@
+#include "second_test.h"
+#include "test_window.h"
+
+int main()
+{
+    return RunTest(SecondTest());
+}
