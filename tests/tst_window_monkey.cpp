@@ -1,0 +1,102 @@
+// Thousands of random clicks anywhere in the window and random keys; after each, what the window
+// shows must be what its answer sheet holds.
+
+#include "shipped_definitions.h"
+#include "test_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+class TestWindowMonkey : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomInput_data();
+    void randomInput();
+};
+
+void TestWindowMonkey::randomInput_data()
+{
+    QTest::addColumn<QString>("test");
+    for (const auto &[name, definition] : ShippedDefinitions())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestWindowMonkey::randomInput()
+{
+    QFETCH(QString, test);
+    const TestDefinition &definition = ShippedDefinition(test);
+    TestWindow window(definition);
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QString expectedMark;
+    auto *grade = window.findChild<QPushButton *>("Command1");
+    connect(grade, &QPushButton::clicked, this,
+            [&] { expectedMark = QString::number(window.Sheet().Total()); });
+    const auto *mark = window.findChild<QLabel *>("Label18");
+
+    QRandomGenerator random(qHash(test) ^ 4242u);
+    const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return,
+                            Qt::Key_Escape, Qt::Key_Up,      Qt::Key_Down};
+    const QList<QCheckBox *> boxes = window.findChildren<QCheckBox *>();
+    int toggles = 0;
+    for (QCheckBox *box : boxes)
+        connect(box, &QCheckBox::toggled, this, [&toggles] { ++toggles; });
+
+    QStringList log;
+    for (int step = 0; step < 5000; ++step) {
+        const int kind = random.bounded(4);
+        if (kind < 3) {
+            // Anywhere at all, or near a box, which is small to hit by chance.
+            QPoint at(random.bounded(window.width()), random.bounded(window.height()));
+            if (kind == 0) {
+                const QCheckBox *box = boxes[random.bounded(int(boxes.size()))];
+                at = box->mapTo(&window, QPoint(random.bounded(-4, box->width() + 4),
+                                                random.bounded(-4, box->height() + 4)));
+            }
+            QWidget *target = window.childAt(at);
+            if (!target)
+                target = &window;
+            log << QStringLiteral("click %1,%2 (%3)")
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(target->objectName());
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, at));
+        } else {
+            const Qt::Key key = keys[random.bounded(int(std::size(keys)))];
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+            log << QStringLiteral("key %1 on %2").arg(key, 0, 16).arg(focus->objectName());
+            QTest::keyClick(focus, key);
+        }
+        if (log.size() > 20)
+            log.removeFirst();
+
+        for (int q = 1; q <= kQuestionCount; ++q) {
+            const auto &options = definition.questions[q - 1].options;
+            for (int k = 1; k <= static_cast<int>(options.size()); ++k) {
+                const auto *box =
+                    window.findChild<QCheckBox *>(QString::fromUtf8(options[k - 1].boxName.data()));
+                const auto *label =
+                    window.findChild<QLabel *>(QString::fromUtf8(options[k - 1].labelName.data()));
+                const bool checked = window.Sheet().State(q, k) == BoxState::Checked;
+                const bool shown = window.Sheet().BoxVisibility(q, k) == Visibility::Shown;
+                if (box->isChecked() != checked || box->isVisible() != shown || !label->isVisible())
+                    QFAIL(qPrintable(box->objectName() + " differs from the sheet after:\n" +
+                                     log.join(u'\n')));
+            }
+        }
+        if (mark->text() != expectedMark)
+            QFAIL(qPrintable("the mark shows " + mark->text() + " after:\n" + log.join(u'\n')));
+        if (!window.isVisible())
+            QFAIL("the window closed");
+    }
+    QVERIFY2(toggles > 200, qPrintable(QStringLiteral("only %1 boxes toggled").arg(toggles)));
+}
+
+QTEST_MAIN(TestWindowMonkey)
+#include "tst_window_monkey.moc"
