@@ -41,6 +41,10 @@ run)
     echo "Built; the program Morvela is not part of the build yet."
     ;;
 test)
-    exec ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
+    ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
+    # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+    cmake -S . -B build-sanitize -DMORVELA_SANITIZE=ON
+    cmake --build build-sanitize --parallel "$jobs"
+    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs"
     ;;
 esac

@@ -600,9 +600,14 @@ void TestTestWindow::focusMarkVisible()
     QVERIFY2(Contrast(mark, background) >= 3.0,
              qPrintable(QStringLiteral("contrast %1").arg(Contrast(mark, background))));
 
-    const auto ringPixels = [](const QImage &image) {
+    // In device pixels: at a scale factor of 2 the box and its mark are twice as wide.
+    const QImage focused = check1->grab().toImage();
+    const int ratio = qRound(focused.devicePixelRatio());
+    QCOMPARE(focused.size(), QSize(17, 17) * ratio);
+    QVERIFY(TestWindowStyle::kFocusMarkWidth >= 2);
+    const auto ringPixels = [ratio](const QImage &image) {
         QList<QPoint> ring;
-        const int w = TestWindowStyle::kFocusMarkWidth;
+        const int w = TestWindowStyle::kFocusMarkWidth * ratio;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 if (x < w || y < w || x >= image.width() - w || y >= image.height() - w)
@@ -611,10 +616,6 @@ void TestTestWindow::focusMarkVisible()
         }
         return ring;
     };
-
-    const QImage focused = check1->grab().toImage();
-    QCOMPARE(focused.size(), QSize(17, 17));
-    QVERIFY(TestWindowStyle::kFocusMarkWidth >= 2);
     for (const QPoint &pixel : ringPixels(focused))
         QCOMPARE(focused.pixelColor(pixel).rgb(), mark.rgb());
 
