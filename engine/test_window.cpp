@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -39,11 +41,23 @@ QString Text(std::string_view utf8)
 // Sizes are set in the window's own pixels (0.75 point each, as at 96 dpi), so that text keeps
 // its place in the fixed layout whatever the desktop's font resolution; high-DPI scaling then
 // enlarges text and layout alike.
+// Asked for by name only where the desktop has it: a missing face sends the font engine on a
+// long search for substitutes, at every size and weight. Asking is not cheap either, so each
+// face is asked about once.
+QString Face(std::string_view face)
+{
+    static QHash<QString, QString> known;
+    const QString wanted = Text(face);
+    auto found = known.constFind(wanted);
+    if (found == known.cend())
+        found = known.insert(wanted, QFontDatabase::hasFamily(wanted) ? wanted : kStandInFace);
+    return *found;
+}
+
 QFont Font(const FontSpec &spec)
 {
     constexpr double kUnitsPerPixel = 10000 * kTwipsPerPixel / 20;
-    QFont font;
-    font.setFamilies({Text(spec.face), kStandInFace});
+    QFont font(Face(spec.face));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qRound(spec.points / kUnitsPerPixel));
     font.setWeight(QFont::Weight(spec.weight));

@@ -1,0 +1,126 @@
+"""Start-up benchmark: time from exec to the first frame painted, and peak memory.
+
+Starts each program many times on a private Xvfb, in turn with two reference programs: an empty
+Qt Widgets window and a Qt window with one label in the same face. A run's time runs from just
+before exec to the first damage of its window after the window is mapped; its memory is the
+finished process's peak resident set. Prints medians and the ratios to the references.
+"""
+
+import argparse
+import os
+import select
+import statistics
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+from Xlib.ext import damage
+
+
+def start_xvfb():
+    scratch = tempfile.mkdtemp()
+    path = os.path.join(scratch, "display")
+    with open(path, "w") as out:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0",
+                                   "1280x1024x24", "-nolisten", "tcp"], pass_fds=[out.fileno()],
+                                  stderr=subprocess.DEVNULL)
+    for _ in range(200):
+        with open(path) as f:
+            number = f.read().strip()
+        if number:
+            return server, ":" + number
+        time.sleep(0.05)
+    raise RuntimeError("Xvfb did not start")
+
+
+def measure(x, program, env):
+    """One run: seconds to the first frame, and peak RSS in KiB."""
+    damage_notify = x.query_extension("DAMAGE").first_event + damage.DamageNotifyCode
+    damages = {}
+    mapped = None
+    first_frame = None
+    started = time.monotonic()
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    deadline = started + 30
+    while first_frame is None:
+        if not x.pending_events():
+            if not select.select([x.fileno()], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                process.kill()
+                raise RuntimeError(program + " showed no frame")
+        event = x.next_event()
+        if event.type == X.CreateNotify:
+            # Watched from its creation, so that no paint is missed.
+            damages[event.window.id] = event.window.damage_create(damage.DamageReportNonEmpty)
+        elif event.type == X.MapNotify and event.window.id in damages:
+            mapped = event.window
+        elif (event.type == damage_notify and mapped is not None
+              and event.drawable.id == mapped.id):
+            first_frame = time.monotonic() - started
+
+    close = protocol.event.ClientMessage(
+        window=mapped, client_type=x.intern_atom("WM_PROTOCOLS"),
+        data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    mapped.send_event(close, event_mask=X.NoEventMask)
+    x.flush()
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise RuntimeError(f"{program} ended with status {process.returncode}")
+    while x.pending_events():
+        x.next_event()
+    return first_frame, usage.ru_maxrss
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", action="append", required=True)
+    parser.add_argument("--empty", required=True)
+    parser.add_argument("--one-label", required=True)
+    parser.add_argument("--runs", type=int, default=21)
+    args = parser.parse_args()
+
+    server, name = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        x = display.Display(name)
+        # Damage cannot watch the programs' input-only windows; those refusals are expected.
+        x.set_error_handler(lambda error, request: None)
+        x.damage_query_version()  # the extension answers nothing before this
+        x.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        programs = args.program + [args.empty, args.one_label]
+        results = {p: ([], []) for p in programs}
+        for p in programs:  # one unmeasured start each, to fill the file cache
+            measure(x, p, env)
+        for run in range(args.runs):
+            # A different order each round, so that no program always follows the same one.
+            for p in programs[run % len(programs):] + programs[:run % len(programs)]:
+                seconds, rss = measure(x, p, env)
+                results[p][0].append(seconds)
+                results[p][1].append(rss)
+        x.close()
+    finally:
+        server.terminate()
+        server.wait()
+
+    def medians(p):
+        return statistics.median(results[p][0]) * 1000, statistics.median(results[p][1]) / 1024
+
+    empty_ms, empty_mb = medians(args.empty)
+    label_ms, label_mb = medians(args.one_label)
+    print(f"{'program':<22}{'first frame ms':>16}{'peak RSS MiB':>14}")
+    for p in programs:
+        ms, mb = medians(p)
+        print(f"{os.path.basename(p):<22}{ms:>16.1f}{mb:>14.2f}")
+    print(f"median of {args.runs} runs each")
+    for p in args.program:
+        ms, mb = medians(p)
+        print(f"{os.path.basename(p)}: start-up {ms / label_ms:.3f} x one label "
+              f"(target <= 1.15), {ms / empty_ms:.3f} x empty window; "
+              f"peak RSS one label {mb - label_mb:+.2f} MiB (target <= +1.5)")
+
+
+if __name__ == "__main__":
+    main()
