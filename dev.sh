@@ -13,6 +13,8 @@ packages=(
     fonts-liberation2 # stands in for "MS Sans Serif", with Cyrillic
     # the end-to-end tests: a private X server, real input, the accessibility bus
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
+    # desktop entries, AppStream data and the Debian package
+    desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its files, its Depends and lintian's verdict, unpacks it into
+# a scratch root and starts the unpacked Morvela 1 on a private X server, to see its window
+# appear and the program end cleanly by its exit button.
+#   test_package.sh BUILD_DIR
+# Exits 77 (reported as skipped) when the tools it needs are not installed.
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build_dir=$(cd "$1" && pwd)
+
+missing=()
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian Xvfb xdotool; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "SKIPPED: the package test needs: ${missing[*]} (./dev.sh test installs them)"
+    exit 77
+fi
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$scratch"/out/morvela_*.deb)
+
+echo "== files"
+expected=(
+    "./usr/bin/Morvela"
+    "./usr/bin/Morvela 1"
+    ./usr/share/applications/org.morvela.Morvela.desktop
+    ./usr/share/applications/org.morvela.Morvela1.desktop
+    ./usr/share/doc/morvela/changelog.gz
+    ./usr/share/doc/morvela/copyright
+    ./usr/share/metainfo/org.morvela.Morvela.metainfo.xml
+    ./usr/share/metainfo/org.morvela.Morvela1.metainfo.xml
+)
+for size in 16 24 32 48 64 128 256; do
+    for id in org.morvela.Morvela org.morvela.Morvela1; do
+        expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+    done
+done
+# File names hold blanks: take each entry's name from the sixth field to the end.
+dpkg-deb -c "$deb" | grep -v '^d' | sed -E 's/^([^ ]+ +){5}//' | sort >"$scratch/files"
+printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
+diff -u "$scratch/expected" "$scratch/files" || fail "the package holds other files than expected"
+
+echo "== control"
+[ "$(dpkg-deb -f "$deb" Package)" = morvela ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for needed in fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
+done
+
+echo "== lintian"
+lintian "$deb" >"$scratch/lintian.log" 2>&1 || true
+cat "$scratch/lintian.log"
+! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
+
+echo "== unpacked Morvela 1"
+dpkg-deb -x "$deb" "$scratch/root"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+pids+=($!)
+for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb
+
+# Run from elsewhere, so that nothing of the build tree can be found by accident.
+(cd / && exec "$scratch/root/usr/bin/Morvela 1") &
+program=$!
+pids+=("$program")
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
+[ -n "$window" ] || fail "no window appeared"
+[ "$(xdotool getwindowname "$window")" = "Тест" ] || fail "the window's title"
+# The middle of the exit button, from the window's corner.
+xdotool mousemove --sync --window "$window" 740 668 click 1
+status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end"
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "passed"
