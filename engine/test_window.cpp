@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 
+// Every control gets its font before its text: a text set first is measured in the
+// application's font, which costs a font look-up that nothing ever shows.
+
 namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
@@ -77,18 +80,20 @@ Control *Place(Control *control, std::string_view name, const TwipRect &rect)
 
 QLabel *StaticText(const QString &text, const FontSpec &font, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
+    label->setFont(Font(font));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(Font(font));
+    label->setText(text);
     return label;
 }
 
 QPushButton *Button(const ButtonDefinition &definition, QWidget *parent)
 {
     auto *button =
-        Place(new QPushButton(Text(definition.caption), parent), definition.name, definition.rect);
+        Place(new QPushButton(parent), definition.name, definition.rect);
     button->setFont(Font(definition.font));
+    button->setText(Text(definition.caption));
     // Enter and Escape press no button of this window.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -142,9 +147,10 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
     const QString questionText = Text(definition.questionText);
 
     auto *frame =
-        Place(new QGroupBox(questionText, this), definition.frameName, definition.frameRect);
-    frame->setFont(Font(definition.frameFont));
+        Place(new QGroupBox(this), definition.frameName, definition.frameRect);
     frame->setStyle(m_style.get());
+    frame->setFont(Font(definition.frameFont));
+    frame->setTitle(questionText);
 
     for (int k = 1; k <= static_cast<int>(definition.options.size()); ++k) {
         const OptionDefinition &option = definition.options[k - 1];
