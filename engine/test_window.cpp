@@ -159,6 +159,9 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
         auto *box =
             Place(new QCheckBox(Text(option.boxCaption), frame), option.boxName, option.boxRect);
         box->setStyle(m_style.get());
+        // A box that paints its own background repaints alone when pressed or ticked, instead
+        // of having its whole frame, caption and all, repainted beneath it.
+        box->setAutoFillBackground(true);
         box->setAccessibleName(answer);
         box->setAccessibleDescription(questionText);
         // toggled, unlike clicked, also follows an assistive tool's toggle action.
