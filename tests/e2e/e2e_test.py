@@ -7,8 +7,10 @@ picture of the window is kept after every test, for looking at when one fails.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import warnings
@@ -62,7 +64,10 @@ class Running:
     """One run of a program, from its start to its end."""
 
     def __init__(self, program):
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # A home of its own, to see that a run leaves nothing behind.
+        self.home = tempfile.mkdtemp(prefix="morvela-home-")
+        env = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
+        env.update(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.name = program
         self.process = subprocess.Popen([os.path.join(ARGS.bin_dir, program)], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -142,11 +147,17 @@ class Running:
         subprocess.run([ARGS.window_shot, str(self.window_id), path], capture_output=True,
                        timeout=20)
 
+    def written(self):
+        """Every file the run has left in its home."""
+        return [os.path.relpath(os.path.join(folder, name), self.home)
+                for folder, _, names in os.walk(self.home) for name in names]
+
     def end(self):
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait(timeout=10)
         self.process.stderr.close()
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 class ProgramTest:
@@ -252,8 +263,10 @@ class ProgramTest:
         self.assertEqual(visited, expected)
 
     def test_exit_button_ends_with_status_0(self):
+        self.run_.click(self.run_.button("Оценка"))
         self.run_.click(self.run_.button("Выход"))
         self.assertEqual(self.run_.process.wait(timeout=10), 0)
+        self.assertEqual(self.run_.written(), [])
 
     def test_close_request_ends_with_status_0(self):
         x = display.Display()
