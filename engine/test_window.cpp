@@ -15,9 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 
-// Every control gets its font before its text: a text set first is measured in the
-// application's font, which costs a font look-up that nothing ever shows.
-
 namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
@@ -41,9 +38,6 @@ QString Text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// Sizes are set in the window's own pixels (0.75 point each, as at 96 dpi), so that text keeps
-// its place in the fixed layout whatever the desktop's font resolution; high-DPI scaling then
-// enlarges text and layout alike.
 // Asked for by name only where the desktop has it: a missing face sends the font engine on a
 // long search for substitutes, at every size and weight. Asking is not cheap either, so each
 // face is asked about once.
@@ -57,6 +51,9 @@ QString Face(std::string_view face)
     return *found;
 }
 
+// Sizes are set in the window's own pixels (0.75 point each, as at 96 dpi), so that text keeps
+// its place in the fixed layout whatever the desktop's font resolution; high-DPI scaling then
+// enlarges text and layout alike.
 QFont Font(const FontSpec &spec)
 {
     constexpr double kUnitsPerPixel = 10000 * kTwipsPerPixel / 20;
@@ -69,6 +66,9 @@ QFont Font(const FontSpec &spec)
     font.setStrikeOut(false);
     return font;
 }
+
+// Every control below gets its font before its text: a text set first is measured in the
+// application's font, which costs a font look-up that nothing ever shows.
 
 template <typename Control>
 Control *Place(Control *control, std::string_view name, const TwipRect &rect)
@@ -90,8 +90,7 @@ QLabel *StaticText(const QString &text, const FontSpec &font, QWidget *parent)
 
 QPushButton *Button(const ButtonDefinition &definition, QWidget *parent)
 {
-    auto *button =
-        Place(new QPushButton(parent), definition.name, definition.rect);
+    auto *button = Place(new QPushButton(parent), definition.name, definition.rect);
     button->setFont(Font(definition.font));
     button->setText(Text(definition.caption));
     // Enter and Escape press no button of this window.
@@ -146,8 +145,7 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
     const QuestionDefinition &definition = m_definition.questions[question - 1];
     const QString questionText = Text(definition.questionText);
 
-    auto *frame =
-        Place(new QGroupBox(this), definition.frameName, definition.frameRect);
+    auto *frame = Place(new QGroupBox(this), definition.frameName, definition.frameRect);
     frame->setStyle(m_style.get());
     frame->setFont(Font(definition.frameFont));
     frame->setTitle(questionText);

@@ -135,6 +135,8 @@ private slots:
     void accessibleNames();
     void accessibleToggleTicks_data() { AddRowPerShippedTest(); }
     void accessibleToggleTicks();
+    void hiddenBoxRefusesAccessibleToggle_data() { AddRowPerShippedTest(); }
+    void hiddenBoxRefusesAccessibleToggle();
     void buttonsAndMarkReadAsShown_data() { AddRowPerShippedTest(); }
     void buttonsAndMarkReadAsShown();
     void focusMarkVisible_data() { AddRowPerShippedTest(); }
@@ -569,6 +571,28 @@ void TestTestWindow::accessibleToggleTicks()
     box->actionInterface()->doAction(action);
     QTRY_VERIFY(!check1->isChecked());
     QVERIFY(check2->isVisible());
+}
+
+// An assistive tool can still reach a hidden box; toggling it must not tick a second answer.
+void TestTestWindow::hiddenBoxRefusesAccessibleToggle()
+{
+    QFETCH(QString, test);
+    const auto window = Open(test);
+    auto *check1 = Find<QCheckBox>(*window, "Check1");
+    auto *check2 = Find<QCheckBox>(*window, "Check2");
+    Click(*window, "Check1");
+    QVERIFY(!check2->isVisible());
+
+    QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(check2);
+    QVERIFY(hidden && hidden->actionInterface());
+    hidden->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+
+    QVERIFY(!check2->isChecked());
+    QVERIFY(!check2->isVisible());
+    QVERIFY(check1->isChecked());
+    QCOMPARE(window->Sheet().State(1, 2), BoxState::Unchecked);
+    Click(*window, "Command1");
+    QCOMPARE(Find<QLabel>(*window, "Label18")->text(), QStringLiteral("0")); // Check1 is wrong
 }
 
 void TestTestWindow::buttonsAndMarkReadAsShown()
