@@ -5,20 +5,8 @@ set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 PROGRAM WINDOW_SHOT OUTPUT.png" >&2; exit 2; }
 program=$1 window_shot=$2 output=$3
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/private_x_server.sh"
+start_private_x_server
 
 "$program" &
 pids+=($!)

@@ -21,22 +21,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 77
 fi
 
-scratch=$(mktemp -d)
-xvfb=
-cleanup() {
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+. "$here/../private_x_server.sh"
+start_private_x_server
 
 mkdir -p "$shot_dir"
-export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb
 # dbus-run-session ends the session bus, and with it the accessibility bus, when the tests end.
 dbus-run-session -- "$python" "$here/e2e_test.py" --bin-dir "$bin_dir" \
     --window-shot "$window_shot" --shot-dir "$shot_dir"

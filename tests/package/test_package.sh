@@ -17,14 +17,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 77
 fi
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../private_x_server.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
@@ -67,11 +60,7 @@ cat "$scratch/lintian.log"
 
 echo "== unpacked Morvela 1"
 dpkg-deb -x "$deb" "$scratch/root"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb
+start_private_x_server
 
 # Run from elsewhere, so that nothing of the build tree can be found by accident.
 (cd / && exec "$scratch/root/usr/bin/Morvela 1") &
