@@ -71,13 +71,17 @@ class Running:
         self.name = program
         self.process = subprocess.Popen([os.path.join(ARGS.bin_dir, program)], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.window_id = int(wait_until(self._find_window, program + "'s window"))
-        xdotool("windowfocus", "--sync", str(self.window_id))
-        self.app = wait_until(self._find_application, program + " on the accessibility bus")
-        self.form = wait_until(lambda: self._child_with_role(self.app, pyatspi.ROLE_FILLER)
-                               or self._child_with_role(self.app, pyatspi.ROLE_FRAME)
-                               or self._child_with_role(self.app, pyatspi.ROLE_WINDOW),
-                               "the window in the accessibility tree")
+        try:
+            self.window_id = int(wait_until(self._find_window, program + "'s window"))
+            xdotool("windowfocus", "--sync", str(self.window_id))
+            self.app = wait_until(self._find_application, program + " on the accessibility bus")
+            self.form = wait_until(lambda: self._child_with_role(self.app, pyatspi.ROLE_FILLER)
+                                   or self._child_with_role(self.app, pyatspi.ROLE_FRAME)
+                                   or self._child_with_role(self.app, pyatspi.ROLE_WINDOW),
+                                   "the window in the accessibility tree")
+        except BaseException:
+            self.end()  # no test will, when it cannot start
+            raise
 
     def _find_window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
