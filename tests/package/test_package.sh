@@ -32,6 +32,8 @@ expected=(
     ./usr/share/applications/org.morvela.Morvela1.desktop
     ./usr/share/doc/morvela/changelog.gz
     ./usr/share/doc/morvela/copyright
+    ./usr/share/man/man1/Morvela.1.gz
+    "./usr/share/man/man1/Morvela 1.1.gz"
     ./usr/share/metainfo/org.morvela.Morvela.metainfo.xml
     ./usr/share/metainfo/org.morvela.Morvela1.metainfo.xml
 )
