@@ -1,8 +1,8 @@
-// How long one tick takes from the click to the repainted frame, in-process and offscreen.
+// How long one click takes, from the click to the repainted frame, in-process and offscreen: a
+// tick of a box, and a press of the grade button.
 #include "first_test.h"
 #include "test_window.h"
 
-#include <QCheckBox>
 #include <QTest>
 
 class BenchTick : public QObject
@@ -10,35 +10,30 @@ class BenchTick : public QObject
     Q_OBJECT
 
 private slots:
-    void tickAndRepaint();
-    void gradeAndRepaint();
+    void clickAndRepaint_data();
+    void clickAndRepaint();
 };
 
-void BenchTick::tickAndRepaint()
+void BenchTick::clickAndRepaint_data()
 {
-    TestWindow window(FirstTest());
-    window.ShowCentred();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *box = window.findChild<QCheckBox *>("Check3");
-
-    QBENCHMARK
-    {
-        QTest::mouseClick(box, Qt::LeftButton);
-        QCoreApplication::processEvents(); // the paint the tick asked for
-    }
+    QTest::addColumn<QString>("control");
+    QTest::newRow("tick") << "Check3";
+    QTest::newRow("grade") << "Command1";
 }
 
-void BenchTick::gradeAndRepaint()
+void BenchTick::clickAndRepaint()
 {
+    QFETCH(QString, control);
     TestWindow window(FirstTest());
     window.ShowCentred();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *grade = window.findChild<QWidget *>("Command1");
+    auto *target = window.findChild<QWidget *>(control);
+    QVERIFY(target);
 
     QBENCHMARK
     {
-        QTest::mouseClick(grade, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the paint the click asked for
     }
 }
 
