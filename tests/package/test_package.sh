@@ -9,7 +9,7 @@ set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 
 missing=()
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian Xvfb xdotool; do
+for tool in cpack dpkg-deb dpkg-shlibdeps objdump lintian Xvfb xdotool; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -51,8 +51,25 @@ echo "== control"
 [ "$(dpkg-deb -f "$deb" Package)" = morvela ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
-    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
+[[ ", $depends," == *", fonts-liberation2"[\ ,]* ]] || fail "Depends lacks fonts-liberation2"
+# Every library the programs link must be depended on by the package that ships it on this
+# release (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13, and so on).
+owner() { # the package that ships a library, as dpkg knows it: under /lib or /usr/lib
+    local path=$1
+    for candidate in "$path" "$(readlink -f "$path")" "${path#/usr}"; do
+        dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1 && return
+    done
+    fail "no package ships $path"
+}
+dpkg-deb -x "$deb" "$scratch/root"
+for program in "$scratch/root/usr/bin/"*; do
+    for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+        path=$(ldd "$program" | awk -v name="$library" '$1 == name { print $3 }')
+        [ -n "$path" ] || fail "$(basename "$program") needs $library, which is not installed"
+        needed=$(owner "$path")
+        [[ ", $depends," == *", $needed"[\ ,]* ]] ||
+            fail "Depends lacks $needed (for $library of $(basename "$program"))"
+    done
 done
 
 echo "== lintian"
@@ -61,18 +78,24 @@ cat "$scratch/lintian.log"
 ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
 
 echo "== unpacked Morvela 1"
-dpkg-deb -x "$deb" "$scratch/root"
 start_private_x_server
 
-# Run from elsewhere, so that nothing of the build tree can be found by accident.
-(cd / && exec "$scratch/root/usr/bin/Morvela 1") &
+# Run from elsewhere, so that nothing of the build tree can be found by accident, and with only
+# what every desktop session gives a program: no scaling, theme or style of the caller's.
+mkdir "$scratch/home" && mkdir -m 700 "$scratch/runtime"
+(cd / && exec env -i PATH=/usr/bin:/bin HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 "$scratch/root/usr/bin/Morvela 1") &
 program=$!
 pids+=("$program")
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
 [ "$(xdotool getwindowname "$window")" = "Тест" ] || fail "the window's title"
-# The middle of the exit button, from the window's corner.
-xdotool mousemove --sync --window "$window" 740 668 click 1
+# The middle of the exit button, found from the window's size: the button's centre lies at
+# (9960 + 2295 / 2, 9720 + 615 / 2) of the window's 13230 x 10785 twips, whatever the scale.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync --window "$window" \
+    $((WIDTH * (2 * 9960 + 2295) / (2 * 13230))) $((HEIGHT * (2 * 9720 + 615) / (2 * 10785))) \
+    click 1
 status=0
 timeout 10 tail --pid="$program" -f /dev/null || fail "the program did not end"
 wait "$program" || status=$?
