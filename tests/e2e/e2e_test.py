@@ -16,6 +16,7 @@ import unittest
 import warnings
 
 import pyatspi
+from gi.repository import Gio, GLib
 from Xlib import X, display, protocol
 
 ARGS = None
@@ -37,6 +38,32 @@ PROGRAMS = {
         "right": [2, 2, 1, 1, 2],
     },
 }
+
+
+def program_environment(**settings):
+    """What a program gets from a plain desktop session, plus the settings a test makes: nothing
+    of the caller's scaling, theme, style or session leaks into a run."""
+    passed = ("PATH", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+              "LSAN_OPTIONS")
+    env = {key: os.environ[key] for key in passed if key in os.environ}
+    env["LANG"] = "C.UTF-8"
+    env.update(settings)
+    return env
+
+
+def start_accessibility_bus():
+    """Starts the accessibility bus through the session bus, as a desktop session does; it ends
+    with the session bus. Returns False where at-spi2-core is not installed."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    activatable = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "ListActivatableNames", None,
+                                    GLib.VariantType("(as)"), Gio.DBusCallFlags.NONE, -1)
+    if "org.a11y.Bus" not in activatable.unpack()[0]:
+        return False
+    session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "StartServiceByName", GLib.Variant("(su)", ("org.a11y.Bus", 0)),
+                      GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, -1)
+    return True
 
 
 def wait_until(condition, what, timeout=10.0):
@@ -66,8 +93,7 @@ class Running:
     def __init__(self, program):
         # A home of its own, to see that a run leaves nothing behind.
         self.home = tempfile.mkdtemp(prefix="morvela-home-")
-        env = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
-        env.update(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env = program_environment(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.name = program
         self.process = subprocess.Popen([os.path.join(ARGS.bin_dir, program)], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -299,13 +325,10 @@ def main():
     parser.add_argument("--window-shot", required=True)
     parser.add_argument("--shot-dir", required=True)
     ARGS, rest = parser.parse_known_args()
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    finally:
-        bus.terminate()
-        bus.wait(timeout=10)
+    if not start_accessibility_bus():
+        print("SKIPPED: the end-to-end tests need at-spi2-core (./dev.sh test installs it)")
+        sys.exit(77)
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     sys.exit(0 if result.wasSuccessful() else 1)
 
 

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests of both programs on a private X server, with a private D-Bus session
 # and accessibility bus, and takes all of them down afterwards, also when a test fails.
-#   run_e2e.sh BIN_DIR WINDOW_SHOT SHOT_DIR
+#   run_e2e.sh PYTHON BIN_DIR WINDOW_SHOT SHOT_DIR
+# PYTHON is a Python 3 with pyatspi and Xlib, as found when the build was configured.
 # Exits 77 (reported as skipped) when the tools it needs are not installed.
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: $0 BIN_DIR WINDOW_SHOT SHOT_DIR" >&2; exit 2; }
-bin_dir=$1 window_shot=$2 shot_dir=$3
+[ $# -eq 4 ] || { echo "usage: $0 PYTHON BIN_DIR WINDOW_SHOT SHOT_DIR" >&2; exit 2; }
+python=$1 bin_dir=$2 window_shot=$3 shot_dir=$4
 here=$(cd "$(dirname "$0")" && pwd)
-python=/usr/bin/python3
 
 missing=()
-for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher "$python"; do
+for tool in Xvfb xdotool dbus-run-session; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
-if [ -x "$python" ] && ! "$python" -c 'import pyatspi, Xlib' 2>/dev/null; then
-    missing+=("python3-pyatspi or python3-xlib")
+if ! [ -x "$python" ]; then
+    missing+=("python3-pyatspi and python3-xlib, then the build configured again")
 fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "SKIPPED: the end-to-end tests need: ${missing[*]} (./dev.sh test installs them)"
