@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs from Debian whatever the build and the tests need and is missing, builds the project,
-# then starts Morvela ("run") or runs every test ("test").
+# Installs from Debian whatever is missing, builds the project, then starts Morvela ("run") or
+# runs every test ("test"). Running needs only the build packages; the tests need more.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,14 +8,18 @@ usage() { echo "usage: $0 run|test" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 case "$1" in run | test) ;; *) usage ;; esac
 
-packages=(
+run_packages=(
     cmake g++ make qt6-base-dev
     fonts-liberation2 # stands in for "MS Sans Serif", with Cyrillic
+)
+test_packages=(
     # the end-to-end tests: a private X server, real input, the accessibility bus
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
 )
+packages=("${run_packages[@]}")
+[ "$1" = run ] || packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -23,12 +27,20 @@ for package in "${packages[@]}"; do
         missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
+    install=(apt-get install -y --no-install-recommends "${missing[@]}")
+    ask_administrator() {
+        echo "Missing: ${missing[*]}. Ask an administrator to install them:" >&2
+        echo "  apt-get update && ${install[*]}" >&2
+        exit 1
+    }
     as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y --no-install-recommends "${missing[@]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || ask_administrator
+        as_root=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update || ask_administrator
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || ask_administrator
 fi
 
 jobs=$(nproc)
@@ -37,16 +49,17 @@ cmake --build build --parallel "$jobs"
 
 case "$1" in
 run)
-    if [ -x build/first_test/Morvela ]; then
-        exec build/first_test/Morvela
-    fi
-    echo "Built; the program Morvela is not part of the build yet."
+    exec build/first_test/Morvela
     ;;
 test)
-    ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
-    # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+    # Both runs, whatever the first gives: as built, then with AddressSanitizer and
+    # UndefinedBehaviorSanitizer.
+    status=0
+    ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs" || status=1
     cmake -S . -B build-sanitize -DMORVELA_SANITIZE=ON
     cmake --build build-sanitize --parallel "$jobs"
-    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs"
+    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" ||
+        status=1
+    exit "$status"
     ;;
 esac
