@@ -1,5 +1,6 @@
 #include "test_window.h"
 
+#include "conversions.h"
 #include "picture_box.h"
 #include "test_window_style.h"
 
@@ -17,26 +18,9 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-
 // Stands in for a face the desktop lacks ("MS Sans Serif" on Linux); narrow enough that every
 // caption fits its rectangle, and with Cyrillic.
 const QString kStandInFace = QStringLiteral("Liberation Sans");
-
-int Pixels(std::int32_t twips)
-{
-    return qRound(twips / kTwipsPerPixel);
-}
-
-QRect Pixels(const TwipRect &rect)
-{
-    return {Pixels(rect.left), Pixels(rect.top), Pixels(rect.width), Pixels(rect.height)};
-}
-
-QString Text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // Asked for by name only where the desktop has it: a missing face sends the font engine on a
 // long search for substitutes, at every size and weight. Asking is not cheap either, so each
