@@ -24,8 +24,8 @@ ARGS = None
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 # What each program carries, as the pupil sees it: the number of answers of each question and
-# which of them (from the top) is right.
-PROGRAMS = {
+# which of them (from the top) is right. Which programs there are comes from the build's list.
+ANSWER_KEYS = {
     "Morvela": {
         "first_question": "1. Голосеменные растения в отличие от папоротников:",
         "options": [4, 4, 2, 4, 3],
@@ -170,7 +170,8 @@ class ProgramTest:
     PROGRAM = None
 
     def setUp(self):
-        self.facts = PROGRAMS[self.PROGRAM]
+        self.assertIn(self.PROGRAM, ANSWER_KEYS, "no answer key for " + self.PROGRAM)
+        self.facts = ANSWER_KEYS[self.PROGRAM]
         self.run_ = Running(self.PROGRAM)
 
     def tearDown(self):
@@ -284,21 +285,21 @@ class ProgramTest:
         x.close()
 
 
-class MorvelaTest(ProgramTest, unittest.TestCase):
-    PROGRAM = "Morvela"
-
-
-class Morvela1Test(ProgramTest, unittest.TestCase):
-    PROGRAM = "Morvela 1"
-
-
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--window-shot", required=True)
     parser.add_argument("--shot-dir", required=True)
+    parser.add_argument("--programs", required=True, help="the build's list of programs")
     ARGS, rest = parser.parse_known_args()
+    # One test class per program: desktop id, name, folder on each line.
+    with open(ARGS.programs, encoding="utf-8") as programs:
+        for line in programs:
+            name = line.rstrip("\n").split("\t")[1]
+            test_class = "".join(part for part in name.title() if part.isalnum()) + "Test"
+            globals()[test_class] = type(test_class, (ProgramTest, unittest.TestCase),
+                                         {"PROGRAM": name})
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
