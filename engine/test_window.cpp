@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -195,12 +197,20 @@ void TestWindow::ShowCentred()
     show();
 }
 
-int RunTest(const TestDefinition &definition)
+int RunTest(const TestDefinition &definition, const char *desktopId)
 {
     // The program takes no arguments: Qt sees only the program's own name.
     int argc = 1;
     char *argv[] = {program_invocation_short_name, nullptr};
     QApplication application(argc, argv);
+    // Tells the programs apart on the desktop: the task bar finds the menu entry by this name,
+    // and the window shows the entry's icon from the theme, or the compiled-in copy of it.
+    const QString id = QString::fromLatin1(desktopId);
+    QGuiApplication::setDesktopFileName(id);
+    QIcon compiledIn;
+    for (const QFileInfo &icon : QDir(QStringLiteral(":/morvela/icon")).entryInfoList())
+        compiledIn.addFile(icon.filePath());
+    QApplication::setWindowIcon(QIcon::fromTheme(id, compiledIn));
     TestWindow window(definition);
     window.ShowCentred();
     return QApplication::exec();

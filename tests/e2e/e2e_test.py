@@ -209,6 +209,17 @@ class ProgramTest:
         self.assertLessEqual(abs(-origin.y - (root.height - 719) // 2), 1)
         x.close()
 
+    def test_window_icon(self):
+        x = display.Display()
+        window = x.create_resource_object("window", self.run_.window_id)
+        icon = window.get_full_property(x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        x.close()
+        self.assertIsNotNone(icon, "no _NET_WM_ICON")
+        # Width, height, then that many pixels, for each size given.
+        width, height = icon.value[0], icon.value[1]
+        self.assertGreaterEqual(min(width, height), 16)
+        self.assertGreaterEqual(len(icon.value), 2 + width * height)
+
     def test_start_state(self):
         self.assertEqual(self.run_.frames()[0].name, self.facts["first_question"])
         self.assertEqual([len(self.run_.boxes(q)) for q in range(1, 6)], self.facts["options"])
