@@ -158,7 +158,12 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
         focusable.front().second->setFocus();
 }
 
-TestWindow::~TestWindow() = default;
+// The controls use the window's style, which goes with the window's members: the controls go
+// first.
+TestWindow::~TestWindow()
+{
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable)
 {
