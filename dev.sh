@@ -37,10 +37,7 @@ cmake --build build --parallel "$jobs"
 
 case "$1" in
 run)
-    if [ -x build/first_test/Morvela ]; then
-        exec build/first_test/Morvela
-    fi
-    echo "Built; the program Morvela is not part of the build yet."
+    exec build/first_test/Morvela
     ;;
 test)
     ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
