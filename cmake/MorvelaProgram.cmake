@@ -105,16 +105,18 @@ function(morvela_add_program)
     set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_DIR ${binary})
 endfunction()
 
-# Writes PROJECT_BINARY_DIR/programs.tsv, one line a program: its desktop id, its name and the
-# folder of its built files below PROJECT_BINARY_DIR, for the tests that read the list.
+# Writes PROJECT_BINARY_DIR/programs.tsv, one line a program: its desktop id, its name, the
+# folder of its built files below PROJECT_BINARY_DIR and its test's row name in the test tables,
+# for the tests that read the list.
 function(morvela_write_program_list)
     get_property(ids GLOBAL PROPERTY MORVELA_PROGRAMS)
     set(lines)
     foreach(id IN LISTS ids)
         get_property(name GLOBAL PROPERTY MORVELA_${id}_NAME)
         get_property(dir GLOBAL PROPERTY MORVELA_${id}_DIR)
+        get_property(row GLOBAL PROPERTY MORVELA_${id}_ROW)
         file(RELATIVE_PATH dir ${PROJECT_BINARY_DIR} ${dir})
-        string(APPEND lines "${id}\t${name}\t${dir}\n")
+        string(APPEND lines "${id}\t${name}\t${dir}\t${row}\n")
     endforeach()
     file(WRITE ${PROJECT_BINARY_DIR}/programs.tsv "${lines}")
 endfunction()

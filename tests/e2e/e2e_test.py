@@ -6,6 +6,7 @@ picture of the window is kept after every test, for looking at when one fails.
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -19,25 +20,12 @@ import pyatspi
 from Xlib import X, display, protocol
 
 ARGS = None
+# What each program sets, as the pupil meets it: its first question, and per question the number
+# of answers and which of them (from the top) is right.
+FACTS = {}
 
 # pyatspi still calls libatspi's older names.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
-
-# What each program carries, as the pupil sees it: the number of answers of each question and
-# which of them (from the top) is right. Which programs there are comes from the build's list.
-ANSWER_KEYS = {
-    "Morvela": {
-        "first_question": "1. Голосеменные растения в отличие от папоротников:",
-        "options": [4, 4, 2, 4, 3],
-        "right": [3, 4, 2, 2, 3],
-    },
-    "Morvela 1": {
-        "first_question": "1. Среди современных голосеменных имеются:",
-        "options": [3, 3, 2, 3, 3],
-        "right": [2, 2, 1, 1, 2],
-    },
-}
-
 
 def wait_until(condition, what, timeout=10.0):
     deadline = time.monotonic() + timeout
@@ -165,13 +153,12 @@ class Running:
 
 
 class ProgramTest:
-    """The same cases for both programs; PROGRAM names which."""
+    """The same cases for every program; PROGRAM names which."""
 
     PROGRAM = None
 
     def setUp(self):
-        self.assertIn(self.PROGRAM, ANSWER_KEYS, "no answer key for " + self.PROGRAM)
-        self.facts = ANSWER_KEYS[self.PROGRAM]
+        self.facts = FACTS[self.PROGRAM]
         self.run_ = Running(self.PROGRAM)
 
     def tearDown(self):
@@ -303,11 +290,15 @@ def main():
     parser.add_argument("--window-shot", required=True)
     parser.add_argument("--shot-dir", required=True)
     parser.add_argument("--programs", required=True, help="the build's list of programs")
+    parser.add_argument("--facts", required=True, help="program_facts, which tells what each sets")
     ARGS, rest = parser.parse_known_args()
-    # One test class per program: desktop id, name, folder on each line.
+    tests = json.loads(subprocess.run([ARGS.facts], check=True, capture_output=True,
+                                      text=True, timeout=20).stdout)
+    # One test class per program: desktop id, name, folder and test's row name on each line.
     with open(ARGS.programs, encoding="utf-8") as programs:
         for line in programs:
-            name = line.rstrip("\n").split("\t")[1]
+            _, name, _, row = line.rstrip("\n").split("\t")
+            FACTS[name] = tests[row]
             test_class = "".join(part for part in name.title() if part.isalnum()) + "Test"
             globals()[test_class] = type(test_class, (ProgramTest, unittest.TestCase),
                                          {"PROGRAM": name})
