@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cstdio>
+#include <iterator>
 
 int main(int argc, char *argv[])
 {
@@ -40,7 +41,13 @@ int main(int argc, char *argv[])
         const QRectF badge(size * 0.38, size * 0.38, size * 0.62, size * 0.62);
         painter.setClipping(false);
         painter.setPen(QPen(Qt::white, qMax(1.0, size / 24.0)));
-        painter.setBrush(QColor(0xc6, 0x28, 0x28));
+        // A number alone hardly shows at 16 pixels: each mark has a badge of its own colour too.
+        const QColor colours[] = {QColor(0xc6, 0x28, 0x28), QColor(0x15, 0x65, 0xc0),
+                                  QColor(0x2e, 0x7d, 0x32), QColor(0x6a, 0x1b, 0x9a),
+                                  QColor(0xe6, 0x51, 0x00)};
+        const int count = static_cast<int>(std::size(colours));
+        const int index = mark.isEmpty() ? 0 : mark.front().unicode() - u'1';
+        painter.setBrush(colours[((index % count) + count) % count]);
         painter.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
         QFont font(QStringLiteral("Liberation Sans"));
         font.setBold(true);
