@@ -1,18 +1,23 @@
 // Makes an application icon from the programs' picture: the whole picture, fitted into a square
-// of the given size with clear margins at the sides: make_icon PICTURE.jpg SIZE OUTPUT.png
-#include <QCoreApplication>
+// of the given size with clear margins at the sides, and the program's mark, where it has one, on
+// a round badge at the lower right, large enough to tell the icons apart at 16 pixels:
+// make_icon PICTURE.jpg SIZE OUTPUT.png [MARK]
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cstdio>
+#include <iterator>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
-    const int size = argc == 4 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+    // Text needs the font database, hence a GUI application (offscreen will do).
+    QGuiApplication application(argc, argv);
+    const int size = argc == 4 || argc == 5 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
     if (size <= 0) {
-        std::fprintf(stderr, "usage: make_icon PICTURE.jpg SIZE OUTPUT.png\n");
+        std::fprintf(stderr, "usage: make_icon PICTURE.jpg SIZE OUTPUT.png [MARK]\n");
         return 2;
     }
     const QImage picture(QString::fromLocal8Bit(argv[1]));
@@ -31,6 +36,25 @@ int main(int argc, char *argv[])
     frame.addRoundedRect(place, size / 16.0, size / 16.0);
     painter.setClipPath(frame);
     painter.drawImage(place.topLeft(), fitted);
+    if (argc == 5) {
+        const QString mark = QString::fromLocal8Bit(argv[4]);
+        const QRectF badge(size * 0.38, size * 0.38, size * 0.62, size * 0.62);
+        painter.setClipping(false);
+        painter.setPen(QPen(Qt::white, qMax(1.0, size / 24.0)));
+        // A number alone hardly shows at 16 pixels: each mark has a badge of its own colour too.
+        const QColor colours[] = {QColor(0xc6, 0x28, 0x28), QColor(0x15, 0x65, 0xc0),
+                                  QColor(0x2e, 0x7d, 0x32), QColor(0x6a, 0x1b, 0x9a),
+                                  QColor(0xe6, 0x51, 0x00)};
+        const int count = static_cast<int>(std::size(colours));
+        const int index = mark.isEmpty() ? 0 : mark.front().unicode() - u'1';
+        painter.setBrush(colours[((index % count) + count) % count]);
+        painter.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setBold(true);
+        font.setPixelSize(qMax(7, qRound(badge.height() * 0.72)));
+        painter.setFont(font);
+        painter.drawText(badge, Qt::AlignCenter, mark);
+    }
     painter.end();
 
     if (!icon.save(QString::fromLocal8Bit(argv[3]), "PNG")) {

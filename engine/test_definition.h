@@ -124,8 +124,8 @@ constexpr std::int32_t FrameHeightFor(std::size_t optionCount)
     return kRowPitch * (static_cast<std::int32_t>(optionCount) + 1) + 15;
 }
 
-// The rules a definition must keep for the engine to work on it; checked at compile time by the
-// tests' own translation units.
+// The rules a definition must keep for the engine to work on it; each definition's own file
+// checks them at compile time.
 constexpr bool IsWellFormed(const TestDefinition &test)
 {
     std::vector<int> tabPositions;

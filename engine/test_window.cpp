@@ -1,13 +1,16 @@
 #include "test_window.h"
 
+#include "conversions.h"
 #include "picture_box.h"
 #include "test_window_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -17,38 +20,55 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-
 // Stands in for a face the desktop lacks ("MS Sans Serif" on Linux); narrow enough that every
 // caption fits its rectangle, and with Cyrillic.
 const QString kStandInFace = QStringLiteral("Liberation Sans");
 
-int Pixels(std::int32_t twips)
+// The writing system of a Windows character set; those the tests do not use count as Latin.
+QFontDatabase::WritingSystem WritingSystem(std::uint8_t charset)
 {
-    return qRound(twips / kTwipsPerPixel);
+    switch (charset) {
+    case 161:
+        return QFontDatabase::Greek;
+    case 177:
+        return QFontDatabase::Hebrew;
+    case 178:
+        return QFontDatabase::Arabic;
+    case 204:
+        return QFontDatabase::Cyrillic;
+    case 222:
+        return QFontDatabase::Thai;
+    default:
+        return QFontDatabase::Latin;
+    }
 }
 
-QRect Pixels(const TwipRect &rect)
+// A face that covers the font's writing system: its own, else the stand-in, else any installed
+// one. Asked for by name only where the desktop has it: a missing face sends the font engine on
+// a long search for substitutes, at every size and weight. Asking is not cheap either, so each
+// face is asked about once for each character set.
+QString Face(const FontSpec &spec)
 {
-    return {Pixels(rect.left), Pixels(rect.top), Pixels(rect.width), Pixels(rect.height)};
-}
+    static QHash<std::pair<QString, int>, QString> known;
+    const std::pair<QString, int> key{Text(spec.face), spec.charset};
+    auto found = known.constFind(key);
+    if (found != known.cend())
+        return *found;
 
-QString Text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// Asked for by name only where the desktop has it: a missing face sends the font engine on a
-// long search for substitutes, at every size and weight. Asking is not cheap either, so each
-// face is asked about once.
-QString Face(std::string_view face)
-{
-    static QHash<QString, QString> known;
-    const QString wanted = Text(face);
-    auto found = known.constFind(wanted);
-    if (found == known.cend())
-        found = known.insert(wanted, QFontDatabase::hasFamily(wanted) ? wanted : kStandInFace);
-    return *found;
+    const QFontDatabase::WritingSystem system = WritingSystem(spec.charset);
+    const auto covers = [system](const QString &family) {
+        return QFontDatabase::hasFamily(family) &&
+               QFontDatabase::writingSystems(family).contains(system);
+    };
+    QString face = covers(key.first) ? key.first : covers(kStandInFace) ? kStandInFace : QString();
+    if (face.isEmpty()) {
+        const QStringList covering = QFontDatabase::families(system);
+        face = covering.isEmpty() ? kStandInFace : covering.first();
+        if (covering.isEmpty())
+            qWarning("No installed font covers %s (character set %d): its texts may not show.",
+                     qPrintable(QFontDatabase::writingSystemName(system)), spec.charset);
+    }
+    return *known.insert(key, face);
 }
 
 // Sizes are set in the window's own pixels (0.75 point each, as at 96 dpi), so that text keeps
@@ -57,7 +77,7 @@ QString Face(std::string_view face)
 QFont Font(const FontSpec &spec)
 {
     constexpr double kUnitsPerPixel = 10000 * kTwipsPerPixel / 20;
-    QFont font(Face(spec.face));
+    QFont font(Face(spec));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qRound(spec.points / kUnitsPerPixel));
     font.setWeight(QFont::Weight(spec.weight));
@@ -138,7 +158,12 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
         focusable.front().second->setFocus();
 }
 
-TestWindow::~TestWindow() = default;
+// The controls use the window's style, which goes with the window's members: the controls go
+// first.
+TestWindow::~TestWindow()
+{
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable)
 {
@@ -211,12 +236,20 @@ void TestWindow::ShowCentred()
     show();
 }
 
-int RunTest(const TestDefinition &definition)
+int RunTest(const TestDefinition &definition, const char *desktopId)
 {
     // The program takes no arguments: Qt sees only the program's own name.
     int argc = 1;
     char *argv[] = {program_invocation_short_name, nullptr};
     QApplication application(argc, argv);
+    // Tells the programs apart on the desktop: the task bar finds the menu entry by this name,
+    // and the window shows the entry's icon from the theme, or the compiled-in copy of it.
+    const QString id = QString::fromLatin1(desktopId);
+    QGuiApplication::setDesktopFileName(id);
+    QIcon compiledIn;
+    for (const QFileInfo &icon : QDir(QStringLiteral(":/morvela/icon")).entryInfoList())
+        compiledIn.addFile(icon.filePath());
+    QApplication::setWindowIcon(QIcon::fromTheme(id, compiledIn));
     TestWindow window(definition);
     window.ShowCentred();
     return QApplication::exec();

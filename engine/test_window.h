@@ -44,5 +44,5 @@ private:
 };
 
 // Builds the window of a test, shows it and runs the event loop until the program ends; returns
-// the program's exit status.
-int RunTest(const TestDefinition &definition);
+// the program's exit status. The desktop id names the program's desktop entry and icon.
+int RunTest(const TestDefinition &definition, const char *desktopId);

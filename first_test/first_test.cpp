@@ -4,11 +4,6 @@ namespace {
 
 // The tables read best with one answer, one question to a line.
 // clang-format off
-constexpr FontSpec kAnswerFont{"MS Sans Serif", 97500, 400, false, 204};
-constexpr FontSpec kQuestionFont{"MS Sans Serif", 120000, 700, true, 204};
-constexpr FontSpec kButtonFont{"MS Sans Serif", 120000, 400, false, 204};
-constexpr FontSpec kResultFont{"MS Sans Serif", 240000, 700, false, 204};
-
 constexpr OptionDefinition kQuestion1[] = {
     {"Check1", "Check1", {360, 360, 255, 255}, 2, "Label1", "живут на суше;", {720, 360, 5775, 255}, kAnswerFont, 6},
     {"Check2", "Check2", {360, 720, 255, 255}, 3, "Label2", "имеют корень и побег;", {720, 720, 5895, 255}, kAnswerFont, 7},
@@ -42,8 +37,8 @@ constexpr OptionDefinition kQuestion5[] = {
 };
 
 constexpr TestDefinition kFirstTest{
-    "Тест",
-    {60, 345, 13230, 10785},
+    kClassicCaption,
+    kClassicClientArea,
     {{
         {"Frame1", "1. Голосеменные растения в отличие от папоротников:", {480, 360, 8775, 1815}, kQuestionFont, 0, kQuestion1, 3},
         {"Frame2", "2. Признаки высших семенных растений:", {480, 2400, 8775, 1815}, kQuestionFont, 1, kQuestion2, 4},
@@ -51,10 +46,10 @@ constexpr TestDefinition kFirstTest{
         {"Frame4", "4. Опыление голосеменных происходит:", {480, 5760, 8775, 1815}, kQuestionFont, 23, kQuestion4, 2},
         {"Frame5", "5. Семена в шишках сосны созревают через:", {480, 7800, 8775, 1455}, kQuestionFont, 32, kQuestion5, 3},
     }},
-    {"Command1", "Оценка", {2640, 9720, 2295, 615}, kButtonFont, 39},
-    {"Command2", "Выход", {9960, 9720, 2295, 615}, kButtonFont, 40},
-    {"Label18", {5160, 9720, 735, 495}, kResultFont, 41},
-    {"Image1", {9360, 480, 3420, 8700}, true, ":/morvela/winter_pine.jpg"},
+    ClassicGradeButton(39),
+    ClassicExitButton(40),
+    ClassicMark(41),
+    kClassicPicture,
 };
 // clang-format on
 static_assert(IsWellFormed(kFirstTest));

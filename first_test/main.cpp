@@ -3,5 +3,5 @@
 
 int main()
 {
-    return RunTest(FirstTest());
+    return RunTest(FirstTest(), MORVELA_DESKTOP_ID);
 }

@@ -3,5 +3,5 @@
 
 int main()
 {
-    return RunTest(SecondTest());
+    return RunTest(SecondTest(), MORVELA_DESKTOP_ID);
 }

@@ -4,11 +4,6 @@ namespace {
 
 // The tables read best with one answer, one question to a line.
 // clang-format off
-constexpr FontSpec kAnswerFont{"MS Sans Serif", 97500, 400, false, 204};
-constexpr FontSpec kQuestionFont{"MS Sans Serif", 120000, 700, true, 204};
-constexpr FontSpec kButtonFont{"MS Sans Serif", 120000, 400, false, 204};
-constexpr FontSpec kResultFont{"MS Sans Serif", 240000, 700, false, 204};
-
 // Each question keeps its own range of box numbers (1-4, 5-8, 9-10, 11-14, 15-17), so the
 // three-answer questions leave 4, 8 and 14 out.
 constexpr OptionDefinition kQuestion1[] = {
@@ -41,8 +36,8 @@ constexpr OptionDefinition kQuestion5[] = {
 };
 
 constexpr TestDefinition kSecondTest{
-    "Тест",
-    {60, 345, 13230, 10785},
+    kClassicCaption,
+    kClassicClientArea,
     {{
         {"Frame1", "1. Среди современных голосеменных имеются:", {480, 360, 8775, 1455}, kQuestionFont, 0, kQuestion1, 2},
         {"Frame2", "2. Голосеменные растения - это:", {480, 2280, 8775, 1455}, kQuestionFont, 1, kQuestion2, 2},
@@ -50,10 +45,10 @@ constexpr TestDefinition kSecondTest{
         {"Frame4", "4. Пыльца у сосны формируется в шишках:", {480, 5760, 8775, 1455}, kQuestionFont, 19, kQuestion4, 1},
         {"Frame5", "5. Семена у сосны находятся на чешуях шишки:", {480, 7680, 8775, 1455}, kQuestionFont, 26, kQuestion5, 2},
     }},
-    {"Command1", "Оценка", {2640, 9720, 2295, 615}, kButtonFont, 33},
-    {"Command2", "Выход", {9960, 9720, 2295, 615}, kButtonFont, 34},
-    {"Label18", {5160, 9720, 735, 495}, kResultFont, 35},
-    {"Image1", {9360, 480, 3420, 8700}, true, ":/morvela/winter_pine.jpg"},
+    ClassicGradeButton(33),
+    ClassicExitButton(34),
+    ClassicMark(35),
+    kClassicPicture,
 };
 // clang-format on
 static_assert(IsWellFormed(kSecondTest));

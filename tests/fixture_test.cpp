@@ -2,17 +2,12 @@
 
 namespace {
 
-constexpr FontSpec kLabelFont{"MS Sans Serif", 97500, 400, false, 204};
-constexpr FontSpec kFrameFont{"MS Sans Serif", 120000, 700, true, 204};
-constexpr FontSpec kButtonFont{"MS Sans Serif", 120000, 400, false, 204};
-constexpr FontSpec kResultFont{"MS Sans Serif", 240000, 700, false, 204};
-
 constexpr OptionDefinition Option(int row, std::string_view box, std::string_view label,
                                   std::string_view text, std::uint16_t boxTab,
                                   std::uint16_t labelTab)
 {
     return {box,     box,  {360, 360 * row, 255, 255},  boxTab,
-            label,   text, {720, 360 * row, 6615, 255}, kLabelFont,
+            label,   text, {720, 360 * row, 6615, 255}, kAnswerFont,
             labelTab};
 }
 
@@ -43,18 +38,18 @@ constexpr OptionDefinition kQuestion5[] = {
 
 constexpr TestDefinition kFixture{
     "Проба",
-    {60, 345, 13230, 10785},
+    kClassicClientArea,
     {{
-        {"Frame1", "1. Два ответа:", {480, 360, 8775, 1095}, kFrameFont, 0, kQuestion1, 2},
-        {"Frame2", "2. Три ответа:", {480, 1560, 8775, 1455}, kFrameFont, 5, kQuestion2, 1},
-        {"Frame3", "3. Четыре ответа:", {480, 3120, 8775, 1815}, kFrameFont, 12, kQuestion3, 4},
-        {"Frame4", "4. Два ответа:", {480, 5040, 8775, 1095}, kFrameFont, 21, kQuestion4, 1},
-        {"Frame5", "5. Три ответа:", {480, 6240, 8775, 1455}, kFrameFont, 26, kQuestion5, 2},
+        {"Frame1", "1. Два ответа:", {480, 360, 8775, 1095}, kQuestionFont, 0, kQuestion1, 2},
+        {"Frame2", "2. Три ответа:", {480, 1560, 8775, 1455}, kQuestionFont, 5, kQuestion2, 1},
+        {"Frame3", "3. Четыре ответа:", {480, 3120, 8775, 1815}, kQuestionFont, 12, kQuestion3, 4},
+        {"Frame4", "4. Два ответа:", {480, 5040, 8775, 1095}, kQuestionFont, 21, kQuestion4, 1},
+        {"Frame5", "5. Три ответа:", {480, 6240, 8775, 1455}, kQuestionFont, 26, kQuestion5, 2},
     }},
-    {"Command1", "Оценка", {2640, 9720, 2295, 615}, kButtonFont, 33},
-    {"Command2", "Выход", {9960, 9720, 2295, 615}, kButtonFont, 34},
-    {"Label18", {5160, 9720, 735, 495}, kResultFont, 35},
-    {"Image1", {9360, 480, 3420, 8700}, true, ":/morvela/winter_pine.jpg"},
+    ClassicGradeButton(33),
+    ClassicExitButton(34),
+    ClassicMark(35),
+    kClassicPicture,
 };
 static_assert(IsWellFormed(kFixture));
 

@@ -1,14 +1,13 @@
 #include "shipped_definitions.h"
 
-#include "first_test.h"
 #include "fixture_test.h"
-#include "second_test.h"
+// Made by the build from the programs declared: each shipped test's header and row.
+#include "shipped_headers.inc"
 
 QList<NamedDefinition> ShippedDefinitions()
 {
     return {
-        {QStringLiteral("first"), &FirstTest()},
-        {QStringLiteral("second"), &SecondTest()},
+#include "shipped_rows.inc"
     };
 }
 

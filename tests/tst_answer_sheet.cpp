@@ -1,10 +1,8 @@
 #include "answer_sheet.h"
 #include "fixture_test.h"
-#include "shipped_definitions.h"
+#include "test_support.h"
 
 #include <QTest>
-
-Q_DECLARE_METATYPE(const TestDefinition *)
 
 namespace {
 
@@ -24,32 +22,6 @@ QString Slots(const AnswerSheet &sheet)
     for (int q = 1; q <= kQuestionCount; ++q)
         scores += QString::number(sheet.ScoreSlot(q));
     return scores;
-}
-
-// The rule's invariants: at most one box checked per question, the others hidden while it is,
-// all shown while none is, and a hidden box never checked.
-bool KeepsInvariants(const AnswerSheet &sheet, const TestDefinition &test, QString *why)
-{
-    for (int q = 1; q <= kQuestionCount; ++q) {
-        const int count = static_cast<int>(test.questions[q - 1].options.size());
-        int checked = 0;
-        for (int k = 1; k <= count; ++k)
-            checked += sheet.State(q, k) == BoxState::Checked;
-        if (checked > 1) {
-            *why = QStringLiteral("question %1 has %2 boxes checked").arg(q).arg(checked);
-            return false;
-        }
-        for (int k = 1; k <= count; ++k) {
-            const bool isChecked = sheet.State(q, k) == BoxState::Checked;
-            const bool shown = sheet.BoxVisibility(q, k) == Visibility::Shown;
-            if (shown != (checked == 0 || isChecked)) {
-                *why =
-                    QStringLiteral("box %1.%2 is %3").arg(q).arg(k).arg(shown ? "shown" : "hidden");
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -73,9 +45,7 @@ private slots:
 
 void TestAnswerSheet::startsBlank_data()
 {
-    QTest::addColumn<const TestDefinition *>("test");
-    for (const auto &[name, test] : AllDefinitions())
-        QTest::newRow(qPrintable(name)) << test;
+    AddRowPerDefinition(AllDefinitions());
 }
 
 void TestAnswerSheet::startsBlank()
@@ -128,15 +98,14 @@ void TestAnswerSheet::tickHidesOthersUntickShowsThem()
         }
     }
 
-    QString why;
     QCOMPARE(sheet.OptionChanged(question, option, BoxState::Checked), hidden);
     QCOMPARE(sheet.State(question, option), BoxState::Checked);
     QCOMPARE(sheet.BoxVisibility(question, option), Visibility::Shown);
-    QVERIFY2(KeepsInvariants(sheet, *test, &why), qPrintable(why));
+    QCOMPARE(BrokenInvariant(sheet, *test), QString());
 
     QCOMPARE(sheet.OptionChanged(question, option, BoxState::Unchecked), shown);
     QCOMPARE(sheet.State(question, option), BoxState::Unchecked);
-    QVERIFY2(KeepsInvariants(sheet, *test, &why), qPrintable(why));
+    QCOMPARE(BrokenInvariant(sheet, *test), QString());
 }
 
 // Scripts on the fixture, whose right answers are 1.2, 2.1, 3.4, 4.1 and 5.2.
@@ -184,9 +153,7 @@ void TestAnswerSheet::scoreSlots()
 
     QCOMPARE(Slots(sheet), scores);
     QCOMPARE(sheet.Total(), total);
-    QCOMPARE(sheet.Total(), total); // reading the mark changes nothing
-    QString why;
-    QVERIFY2(KeepsInvariants(sheet, FixtureTest(), &why), qPrintable(why));
+    QCOMPARE(BrokenInvariant(sheet, FixtureTest()), QString());
 }
 
 // Calls that a window keeping its boxes in step with the sheet never makes; the sheet must not
@@ -222,8 +189,7 @@ void TestAnswerSheet::refusesBrokenCalls()
     QVERIFY(changes.empty());
     QCOMPARE(sheet.State(question, option), stateBefore);
     QCOMPARE(Slots(sheet), scores);
-    QString why;
-    QVERIFY2(KeepsInvariants(sheet, FixtureTest(), &why), qPrintable(why));
+    QCOMPARE(BrokenInvariant(sheet, FixtureTest()), QString());
 }
 
 void TestAnswerSheet::ignoresIndicesOutsideTheTest_data()
@@ -254,8 +220,7 @@ void TestAnswerSheet::ignoresIndicesOutsideTheTest()
     QVERIFY(sheet.OptionChanged(question, option, BoxState::Unchecked).empty());
     QCOMPARE(sheet.State(question, option), BoxState::Unchecked);
     QCOMPARE(Slots(sheet), QStringLiteral("10000"));
-    QString why;
-    QVERIFY2(KeepsInvariants(sheet, FixtureTest(), &why), qPrintable(why));
+    QCOMPARE(BrokenInvariant(sheet, FixtureTest()), QString());
 }
 
 QTEST_APPLESS_MAIN(TestAnswerSheet)

@@ -2,12 +2,10 @@
 // is ticked (if any) and what its score slot holds.
 
 #include "answer_sheet.h"
-#include "shipped_definitions.h"
+#include "test_support.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-
-Q_DECLARE_METATYPE(const TestDefinition *)
 
 namespace {
 
@@ -135,20 +133,18 @@ void TestAnswerSheetModel::randomPlay()
             if (sheet.Total() != model.Total() || sheet.Total() < 0 || sheet.Total() > 5)
                 QFAIL(qPrintable("mark differs after " + Describe(steps)));
             for (int question = 1; question <= kQuestionCount; ++question) {
-                int checked = 0;
                 for (int option = 1; option <= model.Options(question); ++option) {
                     const bool isChecked = sheet.State(question, option) == BoxState::Checked;
                     const bool shown = sheet.BoxVisibility(question, option) == Visibility::Shown;
-                    checked += isChecked;
                     if (isChecked != model.Checked(question, option) ||
-                        shown != model.Shown(question, option) || (isChecked && !shown))
+                        shown != model.Shown(question, option))
                         QFAIL(qPrintable(
                             QStringLiteral("box %1.%2 differs after ").arg(question).arg(option) +
                             Describe(steps)));
                 }
-                if (checked > 1)
-                    QFAIL(qPrintable("two boxes checked after " + Describe(steps)));
             }
+            if (const QString broken = BrokenInvariant(sheet, *test); !broken.isEmpty())
+                QFAIL(qPrintable(broken + " after " + Describe(steps)));
         }
     }
 }

@@ -1,11 +1,9 @@
 #include "fixture_test.h"
-#include "second_test.h"
-#include "shipped_definitions.h"
 #include "test_definition.h"
+#include "test_support.h"
 
-#include <QTest>
+#include <algorithm>
 
-Q_DECLARE_METATYPE(const TestDefinition *)
 Q_DECLARE_METATYPE(std::optional<OptionIndex>)
 
 class TestTestDefinition : public QObject
@@ -17,57 +15,64 @@ private slots:
     void findBox();
     void everyBoxIsFound_data();
     void everyBoxIsFound();
-    void skippedNumbersOfTheSecondTest_data();
-    void skippedNumbersOfTheSecondTest();
     void rightOption_data();
     void rightOption();
     void otherOptions_data();
     void otherOptions();
-    void wellFormed_data();
-    void wellFormed();
     void rejectsMalformed_data();
     void rejectsMalformed();
 };
 
 void TestTestDefinition::findBox_data()
 {
+    QTest::addColumn<const TestDefinition *>("test");
     QTest::addColumn<QString>("name");
     QTest::addColumn<std::optional<OptionIndex>>("expected");
 
-    QTest::newRow("first box") << "Check1" << std::optional(OptionIndex{1, 1});
-    QTest::newRow("bottom of a two-option question")
-        << "Check2" << std::optional(OptionIndex{1, 2});
-    QTest::newRow("top of question 2") << "Check5" << std::optional(OptionIndex{2, 1});
-    QTest::newRow("last box") << "Check17" << std::optional(OptionIndex{5, 3});
-    QTest::newRow("skipped number 3") << "Check3" << std::optional<OptionIndex>();
-    QTest::newRow("skipped number 8") << "Check8" << std::optional<OptionIndex>();
-    QTest::newRow("past the last box") << "Check18" << std::optional<OptionIndex>();
-    QTest::newRow("a label's name") << "Label1" << std::optional<OptionIndex>();
-    QTest::newRow("empty") << "" << std::optional<OptionIndex>();
-    QTest::newRow("prefix of a name") << "Check" << std::optional<OptionIndex>();
+    const TestDefinition *fixture = &FixtureTest();
+    QTest::newRow("fixture: first box") << fixture << "Check1" << std::optional(OptionIndex{1, 1});
+    QTest::newRow("fixture: bottom of a two-option question")
+        << fixture << "Check2" << std::optional(OptionIndex{1, 2});
+    QTest::newRow("fixture: top of question 2")
+        << fixture << "Check5" << std::optional(OptionIndex{2, 1});
+    QTest::newRow("fixture: last box") << fixture << "Check17" << std::optional(OptionIndex{5, 3});
+    QTest::newRow("fixture: skipped number 3")
+        << fixture << "Check3" << std::optional<OptionIndex>();
+    QTest::newRow("fixture: skipped number 8")
+        << fixture << "Check8" << std::optional<OptionIndex>();
+    QTest::newRow("fixture: past the last box")
+        << fixture << "Check18" << std::optional<OptionIndex>();
+    QTest::newRow("fixture: a label's name") << fixture << "Label1" << std::optional<OptionIndex>();
+    QTest::newRow("fixture: empty") << fixture << "" << std::optional<OptionIndex>();
+    QTest::newRow("fixture: prefix of a name")
+        << fixture << "Check" << std::optional<OptionIndex>();
+
+    const TestDefinition *second = &ShippedDefinition("second");
+    QTest::newRow("second: skipped Check4") << second << "Check4" << std::optional<OptionIndex>();
+    QTest::newRow("second: skipped Check8") << second << "Check8" << std::optional<OptionIndex>();
+    QTest::newRow("second: skipped Check14") << second << "Check14" << std::optional<OptionIndex>();
+    QTest::newRow("second: Check5 opens question 2")
+        << second << "Check5" << std::optional(OptionIndex{2, 1});
+    QTest::newRow("second: Check9 opens question 3")
+        << second << "Check9" << std::optional(OptionIndex{3, 1});
+    QTest::newRow("second: Check15 opens question 5")
+        << second << "Check15" << std::optional(OptionIndex{5, 1});
 }
 
 void TestTestDefinition::findBox()
 {
+    QFETCH(const TestDefinition *, test);
     QFETCH(QString, name);
     QFETCH(std::optional<OptionIndex>, expected);
 
     const QByteArray utf8 = name.toUtf8();
-    const auto found = FindBox(FixtureTest(), std::string_view(utf8.constData(), utf8.size()));
-
-    QCOMPARE(found.has_value(), expected.has_value());
-    if (expected) {
-        QCOMPARE(found->question, expected->question);
-        QCOMPARE(found->option, expected->option);
-    }
+    QCOMPARE(FindBox(*test, std::string_view(utf8.constData(), utf8.size())), expected);
 }
 
 // The window maps boxes by name: each box of every definition must lead back to itself.
 void TestTestDefinition::everyBoxIsFound_data()
 {
-    QTest::addColumn<const TestDefinition *>("test");
-    for (const auto &[name, test] : AllDefinitions())
-        QTest::newRow(qPrintable(name)) << test;
+    AddRowPerDefinition(AllDefinitions());
 }
 
 void TestTestDefinition::everyBoxIsFound()
@@ -82,44 +87,41 @@ void TestTestDefinition::everyBoxIsFound()
     }
 }
 
-void TestTestDefinition::skippedNumbersOfTheSecondTest_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<std::optional<OptionIndex>>("expected");
-    QTest::newRow("Check4") << "Check4" << std::optional<OptionIndex>();
-    QTest::newRow("Check8") << "Check8" << std::optional<OptionIndex>();
-    QTest::newRow("Check14") << "Check14" << std::optional<OptionIndex>();
-    QTest::newRow("Check5 opens question 2") << "Check5" << std::optional(OptionIndex{2, 1});
-    QTest::newRow("Check9 opens question 3") << "Check9" << std::optional(OptionIndex{3, 1});
-    QTest::newRow("Check15 opens question 5") << "Check15" << std::optional(OptionIndex{5, 1});
-}
-
-void TestTestDefinition::skippedNumbersOfTheSecondTest()
-{
-    QFETCH(QString, name);
-    QFETCH(std::optional<OptionIndex>, expected);
-    const QByteArray utf8 = name.toUtf8();
-    QCOMPARE(FindBox(SecondTest(), std::string_view(utf8.constData(), utf8.size())), expected);
-}
-
 void TestTestDefinition::rightOption_data()
 {
+    QTest::addColumn<const TestDefinition *>("test");
     QTest::addColumn<int>("question");
     QTest::addColumn<int>("expected"); // 0: none
 
-    QTest::newRow("question 1") << 1 << 2;
-    QTest::newRow("question 2") << 2 << 1;
-    QTest::newRow("question 3") << 3 << 4;
-    QTest::newRow("question 5") << 5 << 2;
-    QTest::newRow("question 0") << 0 << 0;
-    QTest::newRow("question 6") << 6 << 0;
+    const TestDefinition *fixture = &FixtureTest();
+    QTest::newRow("fixture: question 1") << fixture << 1 << 2;
+    QTest::newRow("fixture: question 2") << fixture << 2 << 1;
+    QTest::newRow("fixture: question 3") << fixture << 3 << 4;
+    QTest::newRow("fixture: question 5") << fixture << 5 << 2;
+    QTest::newRow("fixture: question 0") << fixture << 0 << 0;
+    QTest::newRow("fixture: question 6") << fixture << 6 << 0;
+
+    // The answer keys of the shipped tests, from the top of each frame.
+    const TestDefinition *first = &ShippedDefinition("first");
+    QTest::newRow("first: question 1, Check3") << first << 1 << 3;
+    QTest::newRow("first: question 2, Check8") << first << 2 << 4;
+    QTest::newRow("first: question 3, Check10") << first << 3 << 2;
+    QTest::newRow("first: question 4, Check12") << first << 4 << 2;
+    QTest::newRow("first: question 5, Check17") << first << 5 << 3;
+    const TestDefinition *second = &ShippedDefinition("second");
+    QTest::newRow("second: question 1, Check2") << second << 1 << 2;
+    QTest::newRow("second: question 2, Check6") << second << 2 << 2;
+    QTest::newRow("second: question 3, Check9") << second << 3 << 1;
+    QTest::newRow("second: question 4, Check11") << second << 4 << 1;
+    QTest::newRow("second: question 5, Check16") << second << 5 << 2;
 }
 
 void TestTestDefinition::rightOption()
 {
+    QFETCH(const TestDefinition *, test);
     QFETCH(int, question);
     QFETCH(int, expected);
-    QCOMPARE(RightOption(FixtureTest(), question).value_or(0), expected);
+    QCOMPARE(RightOption(*test, question).value_or(0), expected);
 }
 
 void TestTestDefinition::otherOptions_data()
@@ -146,26 +148,9 @@ void TestTestDefinition::otherOptions()
     QCOMPARE(QList<int>(others.begin(), others.end()), expected);
 }
 
-void TestTestDefinition::wellFormed_data()
-{
-    everyBoxIsFound_data();
-}
-
-// Every definition keeps the rules checked at compile time; this also shows each question's
-// frame height against its number of options, should a definition ever be built otherwise.
-void TestTestDefinition::wellFormed()
-{
-    QFETCH(const TestDefinition *, test);
-    QVERIFY(IsWellFormed(*test));
-    for (const QuestionDefinition &question : test->questions) {
-        QCOMPARE(question.frameRect.height, FrameHeightFor(question.options.size()));
-        QVERIFY(question.rightOption >= 1 &&
-                question.rightOption <= static_cast<int>(question.options.size()));
-    }
-}
-
 enum class Fault
 {
+    None,
     RightOptionZero,
     RightOptionPastEnd,
     FrameTooShort,
@@ -178,9 +163,36 @@ enum class Fault
     CaptionNotName,
 };
 
+namespace {
+
+// Gives every tab position its rank among all of them (ties in the order met), so that a row
+// that changes the number of options keeps the tab order free of gaps and duplicates.
+void CloseTabGaps(TestDefinition &test, std::span<std::vector<OptionDefinition>> options)
+{
+    std::vector<std::uint16_t *> positions;
+    for (int q = 0; q < kQuestionCount; ++q) {
+        positions.push_back(&test.questions[q].frameTabPosition);
+        for (OptionDefinition &option : options[q]) {
+            positions.push_back(&option.boxTabPosition);
+            positions.push_back(&option.labelTabPosition);
+        }
+    }
+    positions.push_back(&test.gradeButton.tabPosition);
+    positions.push_back(&test.exitButton.tabPosition);
+    positions.push_back(&test.resultLabel.tabPosition);
+    std::ranges::stable_sort(positions, {}, [](const std::uint16_t *p) { return *p; });
+    for (std::size_t rank = 0; rank < positions.size(); ++rank)
+        *positions[rank] = static_cast<std::uint16_t>(rank);
+}
+
+} // namespace
+
+// Each row breaks exactly one rule of a well-formed definition (the fixture); the row that
+// breaks none shows that what the rows do besides stays within the rules.
 void TestTestDefinition::rejectsMalformed_data()
 {
     QTest::addColumn<Fault>("fault");
+    QTest::newRow("nothing broken") << Fault::None;
     QTest::newRow("right option 0") << Fault::RightOptionZero;
     QTest::newRow("right option past the last") << Fault::RightOptionPastEnd;
     QTest::newRow("frame too short for its options") << Fault::FrameTooShort;
@@ -197,10 +209,15 @@ void TestTestDefinition::rejectsMalformed()
 {
     QFETCH(Fault, fault);
     TestDefinition test = FixtureTest();
+    std::array<std::vector<OptionDefinition>, kQuestionCount> allOptions;
+    for (int q = 0; q < kQuestionCount; ++q)
+        allOptions[q].assign(test.questions[q].options.begin(), test.questions[q].options.end());
     QuestionDefinition &question = test.questions[1]; // three options
-    std::vector<OptionDefinition> options(question.options.begin(), question.options.end());
+    std::vector<OptionDefinition> &options = allOptions[1];
 
     switch (fault) {
+    case Fault::None:
+        break;
     case Fault::RightOptionZero:
         question.rightOption = 0;
         break;
@@ -214,6 +231,7 @@ void TestTestDefinition::rejectsMalformed()
         options.resize(1);
         question.frameRect.height = FrameHeightFor(1);
         question.rightOption = 1;
+        CloseTabGaps(test, allOptions);
         break;
     case Fault::FiveOptions:
         for (int row = 4; row <= 5; ++row) {
@@ -222,6 +240,7 @@ void TestTestDefinition::rejectsMalformed()
             options.push_back(extra);
         }
         question.frameRect.height = FrameHeightFor(5);
+        CloseTabGaps(test, allOptions);
         break;
     case Fault::RowOutOfPlace:
         options[1].boxRect.top = options[1].labelRect.top = 700;
@@ -239,9 +258,10 @@ void TestTestDefinition::rejectsMalformed()
         options[0].boxCaption = "Check6";
         break;
     }
-    question.options = options;
+    for (int q = 0; q < kQuestionCount; ++q)
+        test.questions[q].options = allOptions[q];
 
-    QVERIFY(!IsWellFormed(test));
+    QCOMPARE(IsWellFormed(test), fault == Fault::None);
 }
 
 QTEST_APPLESS_MAIN(TestTestDefinition)

@@ -1,5 +1,6 @@
+#include "conversions.h"
 #include "picture_box.h"
-#include "shipped_definitions.h"
+#include "test_support.h"
 #include "test_window.h"
 #include "test_window_style.h"
 
@@ -20,20 +21,14 @@
 #include <cmath>
 #include <memory>
 
-Q_DECLARE_METATYPE(const FontSpec *)
+// Clicks the named control in its middle; a missing one fails the test with its name.
+#define CLICK(window, name)                                                                        \
+    do {                                                                                           \
+        FIND(QWidget, clicked_, window, name);                                                     \
+        QTest::mouseClick(clicked_, Qt::LeftButton);                                               \
+    } while (false)
 
 namespace {
-
-QString Text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// 15 twips make a pixel of the window.
-QRect Pixels(const TwipRect &rect)
-{
-    return {rect.left / 15, rect.top / 15, rect.width / 15, rect.height / 15};
-}
 
 // A window of the row's test, shown and active as a pupil finds it.
 std::unique_ptr<TestWindow> Open(const QString &testName)
@@ -45,38 +40,9 @@ std::unique_ptr<TestWindow> Open(const QString &testName)
     return window;
 }
 
-template <typename Control> Control *Find(const QWidget &window, const QString &name)
-{
-    auto *control = window.findChild<Control *>(name);
-    if (!control)
-        qWarning("no control %s", qPrintable(name));
-    return control;
-}
-
-void Click(const QWidget &window, const QString &name)
-{
-    QTest::mouseClick(Find<QWidget>(window, name), Qt::LeftButton);
-}
-
 QString FocusName()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
-double Luminance(const QColor &color)
-{
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void AddRowPerShippedTest()
@@ -159,9 +125,8 @@ void TestTestWindow::startState()
     QCOMPARE(window->size(), QSize(882, 719));
     for (const QuestionDefinition &question : definition.questions) {
         for (const OptionDefinition &option : question.options) {
-            const auto *box = Find<QCheckBox>(*window, Text(option.boxName));
-            const auto *label = Find<QLabel>(*window, Text(option.labelName));
-            QVERIFY(box && label);
+            FIND(const QCheckBox, box, *window, Text(option.boxName));
+            FIND(const QLabel, label, *window, Text(option.labelName));
             QVERIFY2(!box->isChecked(), box->objectName().toUtf8());
             QVERIFY2(box->isVisible(), box->objectName().toUtf8());
             QVERIFY(box->isEnabled());
@@ -169,7 +134,8 @@ void TestTestWindow::startState()
             QCOMPARE(label->text(), Text(option.answerText));
         }
     }
-    QCOMPARE(Find<QLabel>(*window, "Label18")->text(), QString());
+    FIND(const QLabel, mark, *window, "Label18");
+    QCOMPARE(mark->text(), QString());
     QCOMPARE(FocusName(), QStringLiteral("Check1"));
 }
 
@@ -189,21 +155,26 @@ void TestTestWindow::tickHidesOthersUntickShowsThem()
                 const QString name = Text(each.boxName);
                 const bool expected =
                     q != question || expectShownOnly.isEmpty() || name == expectShownOnly;
-                if (Find<QCheckBox>(*window, name)->isVisible() != expected)
+                const auto *box = window->findChild<QCheckBox *>(name);
+                const auto *label = window->findChild<QLabel *>(Text(each.labelName));
+                if (!box || !label)
+                    return "no control " + (box ? Text(each.labelName) : name);
+                if (box->isVisible() != expected)
                     return name + (expected ? " is hidden" : " is shown");
-                if (!Find<QLabel>(*window, Text(each.labelName))->isVisible())
-                    return Text(each.labelName) + " is hidden";
+                if (!label->isVisible())
+                    return label->objectName() + " is hidden";
             }
         }
         return QString();
     };
 
-    Click(*window, ticked);
-    QVERIFY(Find<QCheckBox>(*window, ticked)->isChecked());
+    FIND(QCheckBox, box, *window, ticked);
+    CLICK(*window, ticked);
+    QVERIFY(box->isChecked());
     QCOMPARE(boxesShown(ticked), QString());
 
-    Click(*window, ticked);
-    QVERIFY(!Find<QCheckBox>(*window, ticked)->isChecked());
+    CLICK(*window, ticked);
+    QVERIFY(!box->isChecked());
     QCOMPARE(boxesShown(QString()), QString());
 }
 
@@ -234,9 +205,27 @@ void TestTestWindow::grading_data()
     QTest::newRow("first: right, unticked, wrong") << "first"
                                                    << "Check3 Check3 Check4"
                                                    << "0";
-    QTest::newRow("first: three right") << "first"
-                                        << "Check3 Check7 Check10 Check12 Check17"
-                                        << "4";
+    QTest::newRow("first: all right but question 2") << "first"
+                                                     << "Check3 Check7 Check10 Check12 Check17"
+                                                     << "4";
+    QTest::newRow("second: nothing ticked") << "second"
+                                            << ""
+                                            << "0";
+    QTest::newRow("second: all right") << "second"
+                                       << "Check2 Check6 Check9 Check11 Check16"
+                                       << "5";
+    QTest::newRow("second: all wrong") << "second"
+                                       << "Check1 Check5 Check10 Check12 Check15"
+                                       << "0";
+    QTest::newRow("second: only Check16") << "second"
+                                          << "Check16"
+                                          << "1";
+    QTest::newRow("second: right, then unticked") << "second"
+                                                  << "Check2 Check2"
+                                                  << "1";
+    QTest::newRow("second: all right but question 5") << "second"
+                                                      << "Check2 Check6 Check9 Check11 Check17"
+                                                      << "4";
 }
 
 void TestTestWindow::grading()
@@ -245,13 +234,14 @@ void TestTestWindow::grading()
     QFETCH(QString, clicks);
     QFETCH(QString, mark);
     const auto window = Open(test);
+    FIND(const QLabel, shown, *window, "Label18");
 
     for (const QString &name : clicks.split(u' ', Qt::SkipEmptyParts))
-        Click(*window, name);
-    Click(*window, "Command1");
-    QCOMPARE(Find<QLabel>(*window, "Label18")->text(), mark);
-    Click(*window, "Command1");
-    QCOMPARE(Find<QLabel>(*window, "Label18")->text(), mark);
+        CLICK(*window, name);
+    CLICK(*window, "Command1");
+    QCOMPARE(shown->text(), mark);
+    CLICK(*window, "Command1");
+    QCOMPARE(shown->text(), mark);
 }
 
 void TestTestWindow::markStaysUntilNextGrade()
@@ -260,15 +250,15 @@ void TestTestWindow::markStaysUntilNextGrade()
     const auto window = Open(test);
     const QuestionDefinition &first = ShippedDefinition(test).questions[0];
     const QString right = Text(first.options[first.rightOption - 1].boxName);
-    auto *mark = Find<QLabel>(*window, "Label18");
+    FIND(const QLabel, mark, *window, "Label18");
 
-    Click(*window, "Command1");
+    CLICK(*window, "Command1");
     QCOMPARE(mark->text(), QStringLiteral("0"));
-    Click(*window, right);
+    CLICK(*window, right);
     QCOMPARE(mark->text(), QStringLiteral("0"));
-    Click(*window, "Command1");
+    CLICK(*window, "Command1");
     QCOMPARE(mark->text(), QStringLiteral("1"));
-    Click(*window, right);
+    CLICK(*window, right);
     QCOMPARE(mark->text(), QStringLiteral("1"));
 }
 
@@ -276,8 +266,8 @@ void TestTestWindow::spaceTicksAndUnticks()
 {
     QFETCH(QString, test);
     const auto window = Open(test);
-    auto *check1 = Find<QCheckBox>(*window, "Check1");
-    auto *check2 = Find<QCheckBox>(*window, "Check2");
+    FIND(QCheckBox, check1, *window, "Check1");
+    FIND(QCheckBox, check2, *window, "Check2");
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(check1->isChecked());
@@ -328,8 +318,9 @@ void TestTestWindow::tabOrder()
     QFETCH(QString, order);
     const auto window = Open(test);
     for (const QString &name : ticked.split(u' ', Qt::SkipEmptyParts))
-        Click(*window, name);
-    Find<QWidget>(*window, "Check1")->setFocus(Qt::OtherFocusReason);
+        CLICK(*window, name);
+    FIND(QWidget, check1, *window, "Check1");
+    check1->setFocus(Qt::OtherFocusReason);
 
     QStringList visited{FocusName()};
     const int steps = static_cast<int>(order.count(u' '));
@@ -366,7 +357,7 @@ void TestTestWindow::clickingAnswerTextDoesNothing()
 
     for (const QuestionDefinition &question : definition.questions) {
         for (const OptionDefinition &option : question.options) {
-            auto *label = Find<QLabel>(*window, Text(option.labelName));
+            FIND(QLabel, label, *window, Text(option.labelName));
             QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, label->height() / 2));
             QTest::mouseClick(label, Qt::LeftButton);
         }
@@ -382,8 +373,11 @@ void TestTestWindow::enterAndEscapePressNoButton()
 {
     QFETCH(QString, test);
     const auto window = Open(test);
-    QSignalSpy grade(Find<QPushButton>(*window, "Command1"), &QPushButton::clicked);
-    QSignalSpy exit(Find<QPushButton>(*window, "Command2"), &QPushButton::clicked);
+    FIND(QPushButton, gradeButton, *window, "Command1");
+    FIND(QPushButton, exitButton, *window, "Command2");
+    FIND(const QLabel, mark, *window, "Label18");
+    QSignalSpy grade(gradeButton, &QPushButton::clicked);
+    QSignalSpy exit(exitButton, &QPushButton::clicked);
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
         QTest::keyClick(QApplication::focusWidget(), key);
@@ -391,10 +385,20 @@ void TestTestWindow::enterAndEscapePressNoButton()
     QCOMPARE(grade.count(), 0);
     QCOMPARE(exit.count(), 0);
     QVERIFY(window->isVisible());
-    QCOMPARE(Find<QLabel>(*window, "Label18")->text(), QString());
-    QVERIFY(!Find<QPushButton>(*window, "Command1")->isDefault());
-    QVERIFY(!Find<QPushButton>(*window, "Command2")->isDefault());
+    QCOMPARE(mark->text(), QString());
+    QVERIFY(!gradeButton->isDefault());
+    QVERIFY(!exitButton->isDefault());
 }
+
+// The fonts every test window uses, by kind of control: 9.75, 12 and 24 points are 13, 16 and
+// 32 pixels at 0.75 point to the pixel, as at 96 dpi.
+struct ExpectedFont
+{
+    int pixelSize; // 0: the control has no font of its own
+    QFont::Weight weight;
+    bool underline;
+};
+Q_DECLARE_METATYPE(ExpectedFont)
 
 // Every control of every shipped test, where the definition puts it, with its font.
 void TestTestWindow::geometryAndFonts_data()
@@ -403,26 +407,31 @@ void TestTestWindow::geometryAndFonts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("rect");
-    QTest::addColumn<const FontSpec *>("font"); // null: the control has none of its own
+    QTest::addColumn<ExpectedFont>("font");
 
+    const ExpectedFont none{0, QFont::Normal, false};
+    const ExpectedFont question{16, QFont::Bold, true};
+    const ExpectedFont answer{13, QFont::Normal, false};
+    const ExpectedFont button{16, QFont::Normal, false};
+    const ExpectedFont mark{32, QFont::Bold, false};
     for (const auto &[test, definition] : ShippedDefinitions()) {
         const auto add = [&](std::string_view name, std::string_view parent, const TwipRect &rect,
-                             const FontSpec *font) {
+                             const ExpectedFont &font) {
             QTest::addRow("%s %s", qPrintable(test), name.data())
                 << test << Text(name) << Text(parent) << Pixels(rect) << font;
         };
-        for (const QuestionDefinition &question : definition->questions) {
-            add(question.frameName, "Form1", question.frameRect, &question.frameFont);
-            for (const OptionDefinition &option : question.options) {
-                add(option.boxName, question.frameName, option.boxRect, nullptr);
-                add(option.labelName, question.frameName, option.labelRect, &option.labelFont);
+        for (const QuestionDefinition &frame : definition->questions) {
+            add(frame.frameName, "Form1", frame.frameRect, question);
+            for (const OptionDefinition &option : frame.options) {
+                add(option.boxName, frame.frameName, option.boxRect, none);
+                add(option.labelName, frame.frameName, option.labelRect, answer);
             }
         }
         const TestDefinition &d = *definition;
-        add(d.gradeButton.name, "Form1", d.gradeButton.rect, &d.gradeButton.font);
-        add(d.exitButton.name, "Form1", d.exitButton.rect, &d.exitButton.font);
-        add(d.resultLabel.name, "Form1", d.resultLabel.rect, &d.resultLabel.font);
-        add(d.pictureBox.name, "Form1", d.pictureBox.rect, nullptr);
+        add(d.gradeButton.name, "Form1", d.gradeButton.rect, button);
+        add(d.exitButton.name, "Form1", d.exitButton.rect, button);
+        add(d.resultLabel.name, "Form1", d.resultLabel.rect, mark);
+        add(d.pictureBox.name, "Form1", d.pictureBox.rect, none);
     }
 }
 
@@ -432,30 +441,28 @@ void TestTestWindow::geometryAndFonts()
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, rect);
-    QFETCH(const FontSpec *, font);
+    QFETCH(ExpectedFont, font);
     const auto window = Open(test);
-    const auto *control = Find<QWidget>(*window, name);
-    QVERIFY(control);
+    FIND(const QWidget, control, *window, name);
 
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), rect);
-    if (!font)
+    if (font.pixelSize == 0)
         return;
 
     const QFont actual = control->font();
-    // 0.75 point to the pixel, as at 96 dpi: 9.75, 12 and 24 points are 13, 16 and 32 pixels.
-    QCOMPARE(actual.pixelSize() * 7500, font->points);
-    QCOMPARE(actual.weight(), QFont::Weight(font->weight));
-    QCOMPARE(actual.underline(), font->underline);
+    QCOMPARE(actual.pixelSize(), font.pixelSize);
+    QCOMPARE(actual.weight(), font.weight);
+    QCOMPARE(actual.underline(), font.underline);
     QVERIFY(!actual.italic());
     QVERIFY(!actual.strikeOut());
 
     const QFontInfo resolved(actual);
-    QVERIFY2(resolved.family() == Text(font->face) ||
+    QVERIFY2(resolved.family() == QStringLiteral("MS Sans Serif") ||
                  resolved.family() == QStringLiteral("Liberation Sans"),
              qPrintable("resolved to " + resolved.family()));
     QVERIFY(QFontDatabase::writingSystems(resolved.family()).contains(QFontDatabase::Cyrillic));
-    QCOMPARE(resolved.bold(), font->weight >= 700);
+    QCOMPARE(resolved.bold(), font.weight == QFont::Bold);
     QCOMPARE(resolved.pixelSize(), actual.pixelSize());
 }
 
@@ -490,7 +497,7 @@ void TestTestWindow::textsFit()
     QFETCH(QString, name);
     QFETCH(QString, text);
     const auto window = Open(test);
-    auto *control = Find<QWidget>(*window, name);
+    FIND(QWidget, control, *window, name);
     const QFontMetrics metrics(control->font());
     const QRect inside(QPoint(0, 0), control->size());
 
@@ -542,8 +549,8 @@ void TestTestWindow::accessibleNames()
     const QuestionDefinition &definition = ShippedDefinition(test).questions[question - 1];
     const OptionDefinition &answer = definition.options[option - 1];
 
-    QAccessibleInterface *box =
-        QAccessible::queryAccessibleInterface(Find<QCheckBox>(*window, Text(answer.boxName)));
+    FIND(QCheckBox, check, *window, Text(answer.boxName));
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(check);
     QVERIFY(box);
     QCOMPARE(box->role(), QAccessible::CheckBox);
     QCOMPARE(box->text(QAccessible::Name), Text(answer.answerText));
@@ -557,8 +564,8 @@ void TestTestWindow::accessibleToggleTicks()
     QFETCH(QString, test);
     const QString action = QAccessibleActionInterface::toggleAction();
     const auto window = Open(test);
-    auto *check1 = Find<QCheckBox>(*window, "Check1");
-    auto *check2 = Find<QCheckBox>(*window, "Check2");
+    FIND(QCheckBox, check1, *window, "Check1");
+    FIND(QCheckBox, check2, *window, "Check2");
     QAccessibleInterface *box = QAccessible::queryAccessibleInterface(check1);
     QVERIFY(box && box->actionInterface());
     QVERIFY(box->actionInterface()->actionNames().contains(action));
@@ -578,9 +585,9 @@ void TestTestWindow::hiddenBoxRefusesAccessibleToggle()
 {
     QFETCH(QString, test);
     const auto window = Open(test);
-    auto *check1 = Find<QCheckBox>(*window, "Check1");
-    auto *check2 = Find<QCheckBox>(*window, "Check2");
-    Click(*window, "Check1");
+    FIND(QCheckBox, check1, *window, "Check1");
+    FIND(QCheckBox, check2, *window, "Check2");
+    CLICK(*window, "Check1");
     QVERIFY(!check2->isVisible());
 
     QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(check2);
@@ -591,47 +598,47 @@ void TestTestWindow::hiddenBoxRefusesAccessibleToggle()
     QVERIFY(!check2->isVisible());
     QVERIFY(check1->isChecked());
     QCOMPARE(window->Sheet().State(1, 2), BoxState::Unchecked);
-    Click(*window, "Command1");
-    QCOMPARE(Find<QLabel>(*window, "Label18")->text(), QStringLiteral("0")); // Check1 is wrong
+    CLICK(*window, "Command1");
+    FIND(const QLabel, mark, *window, "Label18");
+    QCOMPARE(mark->text(), QStringLiteral("0")); // Check1 is wrong
 }
 
 void TestTestWindow::buttonsAndMarkReadAsShown()
 {
     QFETCH(QString, test);
     const auto window = Open(test);
-    const auto name = [&](const QString &control) {
-        return QAccessible::queryAccessibleInterface(Find<QWidget>(*window, control))
-            ->text(QAccessible::Name);
+    FIND(QWidget, grade, *window, "Command1");
+    FIND(QWidget, exit, *window, "Command2");
+    FIND(QWidget, mark, *window, "Label18");
+    const auto name = [](QWidget *control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
     };
 
-    QCOMPARE(name("Command1"), QStringLiteral("Оценка"));
-    QCOMPARE(name("Command2"), QStringLiteral("Выход"));
-    Click(*window, "Command1");
-    QCOMPARE(name("Label18"), QStringLiteral("0"));
+    QCOMPARE(name(grade), QStringLiteral("Оценка"));
+    QCOMPARE(name(exit), QStringLiteral("Выход"));
+    CLICK(*window, "Command1");
+    QCOMPARE(name(mark), QStringLiteral("0"));
 }
 
-// The focused box carries a solid mark of two pixels round its square, in a colour that stands
-// out from the window at least 3:1; a box without focus carries none.
+// The focused box carries a solid mark of two pixels round its square, in the colour the style
+// gives the mark for the window's palette; a box without focus carries none.
 void TestTestWindow::focusMarkVisible()
 {
     QFETCH(QString, test);
     const auto window = Open(test);
-    auto *check1 = Find<QCheckBox>(*window, "Check1");
+    FIND(QCheckBox, check1, *window, "Check1");
     QVERIFY(check1->hasFocus());
 
+    // Which colour the palette gives the mark is tested in tst_focus_mark.
     const QColor mark = TestWindowStyle::FocusMarkColor(check1->palette());
-    const QColor background = check1->palette().color(QPalette::Window);
-    QVERIFY2(Contrast(mark, background) >= 3.0,
-             qPrintable(QStringLiteral("contrast %1").arg(Contrast(mark, background))));
 
     // In device pixels: at a scale factor of 2 the box and its mark are twice as wide.
     const QImage focused = check1->grab().toImage();
     const int ratio = qRound(focused.devicePixelRatio());
     QCOMPARE(focused.size(), QSize(17, 17) * ratio);
-    QVERIFY(TestWindowStyle::kFocusMarkWidth >= 2);
     const auto ringPixels = [ratio](const QImage &image) {
         QList<QPoint> ring;
-        const int w = TestWindowStyle::kFocusMarkWidth * ratio;
+        const int w = 2 * ratio;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 if (x < w || y < w || x >= image.width() - w || y >= image.height() - w)
@@ -655,7 +662,7 @@ void TestTestWindow::pictureStretchedAtDrawnSize()
     QFETCH(QString, test);
     const auto window = Open(test);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto *picture = Find<PictureBox>(*window, "Image1");
+    FIND(PictureBox, picture, *window, "Image1");
 
     const QImage shown = picture->grab().toImage();
     const qreal ratio = picture->devicePixelRatioF();
@@ -707,16 +714,17 @@ void TestTestWindow::endsEventLoop()
     QFETCH(QString, test);
     QFETCH(bool, closeWindow);
     const auto window = Open(test);
-    QSignalSpy grade(Find<QPushButton>(*window, "Command1"), &QPushButton::clicked);
+    FIND(QPushButton, gradeButton, *window, "Command1");
+    FIND(QPushButton, exitButton, *window, "Command2");
+    QSignalSpy grade(gradeButton, &QPushButton::clicked);
 
     QTimer::singleShot(0, window.get(), [&] {
         if (closeWindow)
             window->close();
         else
-            Click(*window, "Command2");
+            QTest::mouseClick(exitButton, Qt::LeftButton);
         // Queued behind the exit: must never run.
-        QMetaObject::invokeMethod(Find<QPushButton>(*window, "Command1"), &QPushButton::click,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(gradeButton, &QPushButton::click, Qt::QueuedConnection);
     });
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(3); });
 

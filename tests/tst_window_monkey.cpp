@@ -1,7 +1,8 @@
 // Thousands of random clicks anywhere in the window and random keys; after each, what the window
 // shows must be what its answer sheet holds.
 
-#include "shipped_definitions.h"
+#include "conversions.h"
+#include "test_support.h"
 #include "test_window.h"
 
 #include <QCheckBox>
@@ -35,10 +36,10 @@ void TestWindowMonkey::randomInput()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QString expectedMark;
-    auto *grade = window.findChild<QPushButton *>("Command1");
+    FIND(QPushButton, grade, window, "Command1");
+    FIND(const QLabel, mark, window, "Label18");
     connect(grade, &QPushButton::clicked, this,
             [&] { expectedMark = QString::number(window.Sheet().Total()); });
-    const auto *mark = window.findChild<QLabel *>("Label18");
 
     QRandomGenerator random(qHash(test) ^ 4242u);
     const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return,
@@ -79,10 +80,8 @@ void TestWindowMonkey::randomInput()
         for (int q = 1; q <= kQuestionCount; ++q) {
             const auto &options = definition.questions[q - 1].options;
             for (int k = 1; k <= static_cast<int>(options.size()); ++k) {
-                const auto *box =
-                    window.findChild<QCheckBox *>(QString::fromUtf8(options[k - 1].boxName.data()));
-                const auto *label =
-                    window.findChild<QLabel *>(QString::fromUtf8(options[k - 1].labelName.data()));
+                FIND(const QCheckBox, box, window, Text(options[k - 1].boxName));
+                FIND(const QLabel, label, window, Text(options[k - 1].labelName));
                 const bool checked = window.Sheet().State(q, k) == BoxState::Checked;
                 const bool shown = window.Sheet().BoxVisibility(q, k) == Visibility::Shown;
                 if (box->isChecked() != checked || box->isVisible() != shown || !label->isVisible())

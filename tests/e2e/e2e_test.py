@@ -6,6 +6,7 @@ picture of the window is kept after every test, for looking at when one fails.
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -20,25 +21,12 @@ from gi.repository import Gio, GLib
 from Xlib import X, display, protocol
 
 ARGS = None
+# What each program sets, as the pupil meets it: its first question, and per question the number
+# of answers and which of them (from the top) is right.
+FACTS = {}
 
 # pyatspi still calls libatspi's older names.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
-
-# What each program carries, as the pupil sees it: the number of answers of each question and
-# which of them (from the top) is right.
-PROGRAMS = {
-    "Morvela": {
-        "first_question": "1. Голосеменные растения в отличие от папоротников:",
-        "options": [4, 4, 2, 4, 3],
-        "right": [3, 4, 2, 2, 3],
-    },
-    "Morvela 1": {
-        "first_question": "1. Среди современных голосеменных имеются:",
-        "options": [3, 3, 2, 3, 3],
-        "right": [2, 2, 1, 1, 2],
-    },
-}
-
 
 def program_environment(**settings):
     """What a program gets from a plain desktop session, plus the settings a test makes: nothing
@@ -191,12 +179,12 @@ class Running:
 
 
 class ProgramTest:
-    """The same cases for both programs; PROGRAM names which."""
+    """The same cases for every program; PROGRAM names which."""
 
     PROGRAM = None
 
     def setUp(self):
-        self.facts = PROGRAMS[self.PROGRAM]
+        self.facts = FACTS[self.PROGRAM]
         self.run_ = Running(self.PROGRAM)
 
     def tearDown(self):
@@ -233,6 +221,17 @@ class ProgramTest:
         self.assertLessEqual(abs(-origin.x - (root.width - 882) // 2), 1)
         self.assertLessEqual(abs(-origin.y - (root.height - 719) // 2), 1)
         x.close()
+
+    def test_window_icon(self):
+        x = display.Display()
+        window = x.create_resource_object("window", self.run_.window_id)
+        icon = window.get_full_property(x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        x.close()
+        self.assertIsNotNone(icon, "no _NET_WM_ICON")
+        # Width, height, then that many pixels, for each size given.
+        width, height = icon.value[0], icon.value[1]
+        self.assertGreaterEqual(min(width, height), 16)
+        self.assertGreaterEqual(len(icon.value), 2 + width * height)
 
     def test_start_state(self):
         self.assertEqual(self.run_.frames()[0].name, self.facts["first_question"])
@@ -310,21 +309,25 @@ class ProgramTest:
         x.close()
 
 
-class MorvelaTest(ProgramTest, unittest.TestCase):
-    PROGRAM = "Morvela"
-
-
-class Morvela1Test(ProgramTest, unittest.TestCase):
-    PROGRAM = "Morvela 1"
-
-
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--window-shot", required=True)
     parser.add_argument("--shot-dir", required=True)
+    parser.add_argument("--programs", required=True, help="the build's list of programs")
+    parser.add_argument("--facts", required=True, help="program_facts, which tells what each sets")
     ARGS, rest = parser.parse_known_args()
+    tests = json.loads(subprocess.run([ARGS.facts], check=True, capture_output=True,
+                                      text=True, timeout=20).stdout)
+    # One test class per program: desktop id, name, folder and test's row name on each line.
+    with open(ARGS.programs, encoding="utf-8") as programs:
+        for line in programs:
+            _, name, _, row = line.rstrip("\n").split("\t")
+            FACTS[name] = tests[row]
+            test_class = "".join(part for part in name.title() if part.isalnum()) + "Test"
+            globals()[test_class] = type(test_class, (ProgramTest, unittest.TestCase),
+                                         {"PROGRAM": name})
     if not start_accessibility_bus():
         print("SKIPPED: the end-to-end tests need at-spi2-core (./dev.sh test installs it)")
         sys.exit(77)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks its files, its Depends and lintian's verdict, unpacks it into
-# a scratch root and starts the unpacked Morvela 1 on a private X server, to see its window
+# a scratch root and starts the last program declared on a private X server, to see its window
 # appear and the program end cleanly by its exit button.
 #   test_package.sh BUILD_DIR
 # Exits 77 (reported as skipped) when the tools it needs are not installed.
@@ -26,22 +26,22 @@ deb=$(ls "$scratch"/out/morvela_*.deb)
 
 echo "== files"
 expected=(
-    "./usr/bin/Morvela"
-    "./usr/bin/Morvela 1"
-    ./usr/share/applications/org.morvela.Morvela.desktop
-    ./usr/share/applications/org.morvela.Morvela1.desktop
     ./usr/share/doc/morvela/changelog.gz
     ./usr/share/doc/morvela/copyright
-    ./usr/share/man/man1/Morvela.1.gz
-    "./usr/share/man/man1/Morvela 1.1.gz"
-    ./usr/share/metainfo/org.morvela.Morvela.metainfo.xml
-    ./usr/share/metainfo/org.morvela.Morvela1.metainfo.xml
 )
-for size in 16 24 32 48 64 128 256; do
-    for id in org.morvela.Morvela org.morvela.Morvela1; do
+# Each program declared in the build, from the list it writes: desktop id, name, folder.
+while IFS=$'\t' read -r id name _; do
+    expected+=(
+        "./usr/bin/$name"
+        "./usr/share/applications/$id.desktop"
+        "./usr/share/man/man1/$name.1.gz"
+        "./usr/share/metainfo/$id.metainfo.xml"
+    )
+    for size in 16 24 32 48 64 128 256; do
         expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
     done
-done
+    started=$name
+done <"$build_dir/programs.tsv"
 # File names hold blanks: take each entry's name from the sixth field to the end.
 dpkg-deb -c "$deb" | grep -v '^d' | sed -E 's/^([^ ]+ +){5}//' | sort >"$scratch/files"
 printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
@@ -77,14 +77,14 @@ lintian "$deb" >"$scratch/lintian.log" 2>&1 || true
 cat "$scratch/lintian.log"
 ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
 
-echo "== unpacked Morvela 1"
+echo "== unpacked $started"
 start_private_x_server
 
 # Run from elsewhere, so that nothing of the build tree can be found by accident, and with only
 # what every desktop session gives a program: no scaling, theme or style of the caller's.
 mkdir "$scratch/home" && mkdir -m 700 "$scratch/runtime"
 (cd / && exec env -i PATH=/usr/bin:/bin HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
-    DISPLAY="$DISPLAY" LANG=C.UTF-8 "$scratch/root/usr/bin/Morvela 1") &
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 "$scratch/root/usr/bin/$started") &
 program=$!
 pids+=("$program")
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)

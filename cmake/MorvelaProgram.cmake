@@ -1,0 +1,122 @@
+# A program is declared once, with morvela_add_program; everything else reads it from here.
+#
+#   morvela_add_program(ID org.morvela.Example NAME "Example" DIR example_test [MARK 2]
+#                       TOPICS "..." TOPICS_RU "...")
+#
+# DIR holds the test's definition, DIR/DIR.h and DIR/DIR.cpp with the accessor named after the
+# folder (example_test: ExampleTest()), and the program's entry, DIR/main.cpp. The program is
+# built and installed as NAME with its desktop entry, AppStream data, manual page and icons (the
+# picture, with MARK drawn on it where given, so that the programs' icons tell them apart), and
+# registered for the tests, the screenshots and the benchmarks.
+
+set(MORVELA_ICON_SIZES 16 24 32 48 64 128 256)
+set(MORVELA_SCREENSHOT_BASE "${PROJECT_HOMEPAGE_URL}screenshots" CACHE STRING
+    "Where the AppStream screenshots are published")
+
+function(morvela_add_program)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "ID;NAME;DIR;MARK;TOPICS;TOPICS_RU" "")
+    foreach(required IN ITEMS ID NAME DIR TOPICS TOPICS_RU)
+        if(NOT arg_${required})
+            message(FATAL_ERROR "morvela_add_program: ${required} is missing")
+        endif()
+    endforeach()
+    set(source ${PROJECT_SOURCE_DIR}/${arg_DIR})
+    set(binary ${PROJECT_BINARY_DIR}/${arg_DIR})
+
+    # The test's definition, a library the tests link too.
+    set(definition morvela_${arg_DIR})
+    add_library(${definition} STATIC ${source}/${arg_DIR}.h ${source}/${arg_DIR}.cpp)
+    target_include_directories(${definition} PUBLIC ${source})
+    target_link_libraries(${definition} PUBLIC morvela_engine)
+
+    # The program; its target's name has no blank, its file's name may.
+    string(REPLACE " " "_" program "${arg_NAME}")
+    qt_add_executable(${program} ${source}/main.cpp)
+    set_target_properties(${program} PROPERTIES OUTPUT_NAME "${arg_NAME}"
+        RUNTIME_OUTPUT_DIRECTORY ${binary})
+    target_compile_definitions(${program} PRIVATE MORVELA_DESKTOP_ID="${arg_ID}")
+    target_link_libraries(${program} PRIVATE ${definition} morvela_window)
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+    # Icons, installed in the theme and compiled in for desktops without the theme's copy.
+    set(icons)
+    foreach(size IN LISTS MORVELA_ICON_SIZES)
+        set(icon ${binary}/icons/${size}/${arg_ID}.png)
+        add_custom_command(OUTPUT ${icon}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${binary}/icons/${size}
+            COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                    $<TARGET_FILE:make_icon> ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg ${size}
+                    ${icon} ${arg_MARK}
+            DEPENDS make_icon ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg
+            VERBATIM)
+        set_source_files_properties(${icon} PROPERTIES QT_RESOURCE_ALIAS ${size}.png)
+        list(APPEND icons ${icon})
+        install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    qt_add_resources(${program} "icon_${program}" PREFIX "/morvela/icon" FILES ${icons})
+
+    # The desktop entry, AppStream data and manual page, from one template each.
+    set(APP_ID ${arg_ID})
+    set(APP_NAME ${arg_NAME})
+    set(APP_EXEC ${arg_NAME})
+    if(arg_NAME MATCHES " ")
+        set(APP_EXEC "\"${arg_NAME}\"")
+    endif()
+    set(APP_TOPICS_LIST ${arg_TOPICS})
+    set(APP_TOPICS "Questions: ${arg_TOPICS}.")
+    set(APP_TOPICS_RU ${arg_TOPICS_RU})
+    set(APP_COMMENT_RU "Тест по биологии: голосеменные растения")
+    string(TOLOWER "${arg_NAME}" screenshot)
+    string(REPLACE " " "-" screenshot "${screenshot}.png")
+    set(APP_SCREENSHOT_URL ${MORVELA_SCREENSHOT_BASE}/${screenshot})
+    set(templates ${PROJECT_SOURCE_DIR}/assets/desktop)
+    configure_file(${templates}/app.desktop.in ${binary}/${arg_ID}.desktop @ONLY)
+    configure_file(${templates}/app.metainfo.xml.in ${binary}/${arg_ID}.metainfo.xml @ONLY)
+    configure_file(${templates}/app.1.in ${binary}/${arg_ID}.1 @ONLY)
+    # The manual page, named after the command, blank and all.
+    set(manual "${binary}/${arg_NAME}.1.gz")
+    add_custom_command(OUTPUT ${manual}
+        COMMAND gzip -9 -n -c ${binary}/${arg_ID}.1 > ${manual}
+        DEPENDS ${binary}/${arg_ID}.1
+        VERBATIM)
+    add_custom_target(manual_${arg_ID} ALL DEPENDS ${manual})
+    install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${binary}/${arg_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${binary}/${arg_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+    # For whatever reads the list of programs.
+    string(REGEX REPLACE "_test$" "" row "${arg_DIR}")
+    string(REPLACE "_" ";" words "${arg_DIR}")
+    set(accessor)
+    foreach(word IN LISTS words)
+        string(SUBSTRING ${word} 0 1 head)
+        string(TOUPPER ${head} head)
+        string(SUBSTRING ${word} 1 -1 tail)
+        string(APPEND accessor ${head}${tail})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY MORVELA_PROGRAMS ${arg_ID})
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_NAME "${arg_NAME}")
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_TARGET ${program})
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_DEFINITION ${definition})
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_HEADER ${arg_DIR}.h)
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_ACCESSOR ${accessor})
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_ROW ${row})
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_SCREENSHOT ${screenshot})
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_DIR ${binary})
+endfunction()
+
+# Writes PROJECT_BINARY_DIR/programs.tsv, one line a program: its desktop id, its name, the
+# folder of its built files below PROJECT_BINARY_DIR and its test's row name in the test tables,
+# for the tests that read the list.
+function(morvela_write_program_list)
+    get_property(ids GLOBAL PROPERTY MORVELA_PROGRAMS)
+    set(lines)
+    foreach(id IN LISTS ids)
+        get_property(name GLOBAL PROPERTY MORVELA_${id}_NAME)
+        get_property(dir GLOBAL PROPERTY MORVELA_${id}_DIR)
+        get_property(row GLOBAL PROPERTY MORVELA_${id}_ROW)
+        file(RELATIVE_PATH dir ${PROJECT_BINARY_DIR} ${dir})
+        string(APPEND lines "${id}\t${name}\t${dir}\t${row}\n")
+    endforeach()
+    file(WRITE ${PROJECT_BINARY_DIR}/programs.tsv "${lines}")
+endfunction()

@@ -1,0 +1,69 @@
+// The face a control gets covers the writing system its font's character set names; where no
+// installed face does, the program says so once on stderr.
+
+#include "conversions.h"
+#include "fixture_test.h"
+#include "test_support.h"
+#include "test_window.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QRegularExpression>
+
+class TestFontChoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void coversWritingSystem_data();
+    void coversWritingSystem();
+};
+
+void TestFontChoice::coversWritingSystem_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<int>("system");
+
+    QTest::newRow("missing face, Cyrillic")
+        << "MS Sans Serif" << 204 << int(QFontDatabase::Cyrillic);
+    QTest::newRow("stand-in face, Cyrillic")
+        << "Liberation Sans" << 204 << int(QFontDatabase::Cyrillic);
+    QTest::newRow("missing face, Greek") << "MS Sans Serif" << 161 << int(QFontDatabase::Greek);
+    QTest::newRow("missing face, Thai") << "MS Sans Serif" << 222 << int(QFontDatabase::Thai);
+}
+
+void TestFontChoice::coversWritingSystem()
+{
+    QFETCH(QString, face);
+    QFETCH(int, charset);
+    QFETCH(int, system);
+    const auto writingSystem = QFontDatabase::WritingSystem(system);
+    const QByteArray faceUtf8 = face.toUtf8();
+    TestDefinition definition = FixtureTest();
+    definition.resultLabel.font.face = std::string_view(faceUtf8.constData(), faceUtf8.size());
+    definition.resultLabel.font.charset = static_cast<std::uint8_t>(charset);
+
+    // Whether any face covers it depends on the fonts installed; each case is checked as it is.
+    const bool anyCovers = !QFontDatabase::families(writingSystem).isEmpty();
+    if (!anyCovers)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^No installed font covers .*")));
+    const TestWindow window(definition);
+    FIND(const QLabel, mark, window, Text(definition.resultLabel.name));
+    // Asked again, the same font warns no more.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^No installed font covers")));
+    const TestWindow again(definition);
+
+    const QString resolved = QFontInfo(mark->font()).family();
+    if (anyCovers) {
+        QVERIFY2(QFontDatabase::writingSystems(resolved).contains(writingSystem),
+                 qPrintable(resolved + " does not cover the writing system"));
+    } else {
+        QCOMPARE(resolved, QStringLiteral("Liberation Sans"));
+    }
+}
+
+QTEST_MAIN(TestFontChoice)
+#include "tst_font_choice.moc"
