@@ -11,6 +11,7 @@ case "$1" in run | test) ;; *) usage ;; esac
 packages=(
     cmake g++ make qt6-base-dev
     fonts-liberation2 # stands in for "MS Sans Serif", with Cyrillic
+    libfontconfig-dev # the font configuration is loaded while the display connects
     # the end-to-end tests: a private X server, real input, the accessibility bus
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
     # desktop entries, AppStream data and the Debian package

@@ -1,5 +1,6 @@
 #include "test_window.h"
 
+#include "font_set_up.h"
 #include "picture_box.h"
 #include "test_window_style.h"
 
@@ -216,7 +217,9 @@ int RunTest(const TestDefinition &definition)
     // The program takes no arguments: Qt sees only the program's own name.
     int argc = 1;
     char *argv[] = {program_invocation_short_name, nullptr};
+    FontSetUp fonts;
     QApplication application(argc, argv);
+    fonts.Wait();
     TestWindow window(definition);
     window.ShowCentred();
     return QApplication::exec();
