@@ -118,7 +118,7 @@ def main():
     for p in args.program:
         ms, mb = medians(p)
         print(f"{os.path.basename(p)}: start-up {ms / label_ms:.3f} x one label "
-              f"(target <= 1.15), {ms / empty_ms:.3f} x empty window; "
+              f"(target <= 1.10), {ms / empty_ms:.3f} x empty window; "
               f"peak RSS one label {mb - label_mb:+.2f} MiB (target <= +1.5)")
 
 
