@@ -11,6 +11,7 @@ case "$1" in run | test) ;; *) usage ;; esac
 run_packages=(
     cmake g++ make qt6-base-dev
     fonts-liberation2 # stands in for "MS Sans Serif", with Cyrillic
+    libfontconfig-dev # the font configuration is loaded while the display connects
 )
 test_packages=(
     # the end-to-end tests: a private X server, real input, the accessibility bus

@@ -1,9 +1,10 @@
 """Start-up benchmark: time from exec to the first frame painted, and peak memory.
 
-Starts each program many times on a private Xvfb, in turn with two reference programs: an empty
-Qt Widgets window and a Qt window with one label in the same face. A run's time runs from just
-before exec to the first damage of its window after the window is mapped; its memory is the
-finished process's peak resident set. Prints medians and the ratios to the references.
+Starts each program many times on a private Xvfb and session bus, in turn with two reference
+programs: an empty Qt Widgets window and a Qt window with one label in the same face. A run's time
+runs from just before exec to the first damage of its window after the window is mapped; its
+memory is the finished process's peak resident set. Prints medians and the ratios to the
+references, also taken round by round.
 """
 
 import argparse
@@ -32,6 +33,17 @@ def start_xvfb():
             return server, ":" + number
         time.sleep(0.05)
     raise RuntimeError("Xvfb did not start")
+
+
+def start_session_bus():
+    """A private session bus, as every desktop has one: without it, each Qt program would start
+    a bus of its own (D-Bus autolaunch) on first use, and the benchmark would time that."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise RuntimeError("dbus-daemon did not start")
+    return bus, address
 
 
 def measure(x, program, env):
@@ -82,8 +94,10 @@ def main():
     args = parser.parse_args()
 
     server, name = start_xvfb()
+    bus, bus_address = start_session_bus()
     try:
-        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb")
+        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
+                   DBUS_SESSION_BUS_ADDRESS=bus_address)
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         x = display.Display(name)
         # Damage cannot watch the programs' input-only windows; those refusals are expected.
@@ -102,6 +116,8 @@ def main():
                 results[p][1].append(rss)
         x.close()
     finally:
+        bus.terminate()
+        bus.wait()
         server.terminate()
         server.wait()
 
@@ -115,10 +131,20 @@ def main():
         ms, mb = medians(p)
         print(f"{os.path.basename(p):<22}{ms:>16.1f}{mb:>14.2f}")
     print(f"median of {args.runs} runs each")
+
+    def paired(p):
+        """The ratio to the one-label window within each round, whose runs follow one another
+        closely, so that a machine that is busier in some rounds than in others moves it less."""
+        ratios = sorted(a / b for a, b in zip(results[p][0], results[args.one_label][0]))
+        quartiles = statistics.quantiles(ratios, n=4)
+        return statistics.median(ratios), quartiles[0], quartiles[2]
+
     for p in args.program:
         ms, mb = medians(p)
+        ratio, low, high = paired(p)
         print(f"{os.path.basename(p)}: start-up {ms / label_ms:.3f} x one label "
-              f"(target <= 1.15), {ms / empty_ms:.3f} x empty window; "
+              f"(round by round {ratio:.3f}, middle half {low:.3f}-{high:.3f}; target <= 1.10), "
+              f"{ms / empty_ms:.3f} x empty window; "
               f"peak RSS one label {mb - label_mb:+.2f} MiB (target <= +1.5)")
 
 

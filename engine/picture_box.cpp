@@ -1,5 +1,7 @@
 #include "picture_box.h"
 
+#include "decoded_picture.h"
+
 #include <QImageReader>
 #include <QPainter>
 
@@ -18,14 +20,22 @@ void PictureBox::paintEvent(QPaintEvent *)
     if (stale)
         Decode(ratio);
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    painter.drawImage(0, 0, m_picture);
 }
 
 void PictureBox::Decode(qreal ratio)
 {
+    // At the size and ratio of the build's own decode, its pixels are used where they lie.
+    const DecodedPicture &decoded = DecodedAtBuildTime();
+    if (m_fit == Fit::Stretch && ratio == 1.0 && size() == QSize(decoded.width, decoded.height) &&
+        m_resource == QLatin1StringView(decoded.resource.data(), decoded.resource.size())) {
+        m_picture = QImage(reinterpret_cast<const uchar *>(decoded.pixels), decoded.width,
+                           decoded.height, decoded.width * 4, QImage::Format_RGB32);
+        return;
+    }
     QImageReader reader(m_resource);
     const QSize logicalSize = m_fit == Fit::Stretch ? size() : reader.size();
     reader.setScaledSize((QSizeF(logicalSize) * ratio).toSize());
-    m_picture = QPixmap::fromImage(reader.read());
+    m_picture = reader.read();
     m_picture.setDevicePixelRatio(ratio);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 // Shows a compiled-in picture, stretched over the whole widget without keeping its proportions,
 // or at its own size from the top-left corner. The picture is decoded straight at the size it is
-// drawn, in device pixels, and only again when that size changes, so a paint is a plain copy.
+// drawn, in device pixels, and only again when that size changes, so a paint is a plain copy; at
+// the size the build decoded it at, nothing is decoded at all.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
     PictureBox(const QString &resource, Fit fit, QWidget *parent);
 
     // The picture as last drawn, at device-pixel size; null before the first paint.
-    QPixmap Picture() const { return m_picture; }
+    QImage Picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,5 +31,5 @@ private:
 
     QString m_resource;
     Fit m_fit;
-    QPixmap m_picture;
+    QImage m_picture;
 };

@@ -1,6 +1,7 @@
 #include "test_window.h"
 
 #include "conversions.h"
+#include "font_set_up.h"
 #include "picture_box.h"
 #include "test_window_style.h"
 
@@ -241,6 +242,7 @@ int RunTest(const TestDefinition &definition, const char *desktopId)
     // The program takes no arguments: Qt sees only the program's own name.
     int argc = 1;
     char *argv[] = {program_invocation_short_name, nullptr};
+    FontSetUp fonts;
     QApplication application(argc, argv);
     // Tells the programs apart on the desktop: the task bar finds the menu entry by this name,
     // and the window shows the entry's icon from the theme, or the compiled-in copy of it.
@@ -250,6 +252,7 @@ int RunTest(const TestDefinition &definition, const char *desktopId)
     for (const QFileInfo &icon : QDir(QStringLiteral(":/morvela/icon")).entryInfoList())
         compiledIn.addFile(icon.filePath());
     QApplication::setWindowIcon(QIcon::fromTheme(id, compiledIn));
+    fonts.Wait();
     TestWindow window(definition);
     window.ShowCentred();
     return QApplication::exec();
