@@ -15,6 +15,7 @@ packages=(
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
+    openbox # the end-to-end tests: a real window manager that draws a frame
 )
 
 missing=()
