@@ -1,7 +1,7 @@
 #include "first_test.h"
 #include "test_window.h"
 
-int main()
+int main(int argc, char *argv[])
 {
-    return RunTest(FirstTest());
+    return RunTest(FirstTest(), argc, argv);
 }

@@ -437,7 +437,9 @@ void TestTestWindow::geometryAndFonts()
     const auto *control = Find<QWidget>(*window, name);
     QVERIFY(control);
 
-    QCOMPARE(control->parentWidget()->objectName(), parent);
+    // What the definition places on the window lies on the window's client area.
+    QCOMPARE(control->parentWidget(),
+             parent == u"Form1" ? window->ClientArea() : Find<QWidget>(*window, parent));
     QCOMPARE(control->geometry(), rect);
     if (!font)
         return;
