@@ -63,22 +63,27 @@ def state(accessible, which):
 class Running:
     """One run of a program, from its start to its end."""
 
-    def __init__(self, program):
+    def __init__(self, program, env=None, home=None):
         # A home of its own, to see that a run leaves nothing behind.
-        self.home = tempfile.mkdtemp(prefix="morvela-home-")
-        env = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
-        env.update(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.home = home or tempfile.mkdtemp(prefix="morvela-home-")
+        environment = {key: value for key, value in os.environ.items()
+                       if not key.startswith("XDG_")}
+        environment.update(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment.update(env or {})
         self.name = program
-        self.process = subprocess.Popen([os.path.join(ARGS.bin_dir, program)], env=env,
+        self.process = subprocess.Popen([os.path.join(ARGS.bin_dir, program)], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
-            self.window_id = int(wait_until(self._find_window, program + "'s window"))
+            # The first start after installing may have to build the font cache.
+            self.window_id = int(wait_until(self._find_window, program + "'s window",
+                                            timeout=30))
             xdotool("windowfocus", "--sync", str(self.window_id))
             self.app = wait_until(self._find_application, program + " on the accessibility bus")
-            self.form = wait_until(lambda: self._child_with_role(self.app, pyatspi.ROLE_FILLER)
-                                   or self._child_with_role(self.app, pyatspi.ROLE_FRAME)
-                                   or self._child_with_role(self.app, pyatspi.ROLE_WINDOW),
-                                   "the window in the accessibility tree")
+            self.window = wait_until(lambda: self._child_with_role(self.app, pyatspi.ROLE_FILLER)
+                                     or self._child_with_role(self.app, pyatspi.ROLE_FRAME)
+                                     or self._child_with_role(self.app, pyatspi.ROLE_WINDOW),
+                                     "the window in the accessibility tree")
+            self.form = wait_until(self._client_area, "the window's client area")
         except BaseException:
             self.end()  # no test will, when it cannot start
             raise
@@ -95,6 +100,13 @@ class Running:
             if app is not None and app.get_process_id() == self.process.pid:
                 return app
         return None
+
+    def _client_area(self):
+        """The controls lie on the window's client area, inside its scroll area."""
+        area = self.window
+        while area is not None and not self.children(area, pyatspi.ROLE_PANEL):
+            area = self._child_with_role(area, pyatspi.ROLE_FILLER)
+        return area
 
     @staticmethod
     def _child_with_role(parent, role):
