@@ -16,6 +16,7 @@ packages=(
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     openbox # the end-to-end tests: a real window manager that draws a frame
+    dbus-x11 # the end-to-end tests: D-Bus's launcher for X, which a run outside a session must not use
 )
 
 missing=()

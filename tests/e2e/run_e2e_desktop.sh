@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs end-to-end cases of both programs under a real window manager (openbox) on a private X
+# server of the given size, with a private D-Bus session and accessibility bus:
+#   run_e2e_desktop.sh WxH SCALES BIN_DIR WINDOW_SHOT SHOT_DIR [CASE...]
+# SCALES lists the scale factors to try, e.g. "1,2"; CASE names the cases to run (all if none).
+# Exits 77 (reported as skipped) when the tools it needs are not installed.
+set -euo pipefail
+[ $# -ge 5 ] || { echo "usage: $0 WxH SCALES BIN_DIR WINDOW_SHOT SHOT_DIR [CASE...]" >&2; exit 2; }
+size=$1 scales=$2 bin_dir=$3 window_shot=$4 shot_dir=$5
+shift 5
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3
+
+missing=()
+for tool in Xvfb openbox xdotool dbus-run-session dbus-launch /usr/libexec/at-spi-bus-launcher \
+    "$python"; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ -x "$python" ] && ! "$python" -c 'import pyatspi, Xlib' 2>/dev/null; then
+    missing+=("python3-pyatspi or python3-xlib")
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "SKIPPED: the end-to-end tests need: ${missing[*]} (./dev.sh test installs them)"
+    exit 77
+fi
+
+. "$here/../private_x_server.sh"
+start_private_x_server "$size"
+
+# The window manager, with a home of its own so that it writes nothing elsewhere; it has taken
+# over once it names itself on the root window.
+mkdir -p "$scratch/wm"
+HOME="$scratch/wm" openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() {
+    "$python" -c 'import sys; from Xlib import display
+x = display.Display()
+sys.exit(x.screen().root.get_full_property(x.intern_atom("_NET_SUPPORTING_WM_CHECK"), 0) is None)'
+}
+for _ in $(seq 200); do wm_ready && break; sleep 0.05; done
+if ! wm_ready; then
+    echo "openbox did not start:" >&2
+    cat "$scratch/openbox.log" >&2
+    exit 1
+fi
+
+mkdir -p "$shot_dir"
+cd "$here"
+dbus-run-session -- "$python" "$here/e2e_desktop.py" --bin-dir "$bin_dir" \
+    --window-shot "$window_shot" --shot-dir "$shot_dir" --size "$size" --scales "$scales" "$@"
