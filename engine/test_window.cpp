@@ -155,8 +155,8 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
                          m_client),
           picture.name, picture.rect);
     m_scroll->setWidget(m_client);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
 
     // Frames and labels hold tab positions too, but take no focus; Qt passes over hidden boxes.
     std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
@@ -166,7 +166,11 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
         focusable.front().second->setFocus();
 }
 
-TestWindow::~TestWindow() = default;
+// The focus moves while the controls are destroyed, when this window is no longer one.
+TestWindow::~TestWindow()
+{
+    disconnect(m_focusWatch);
+}
 
 void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable)
 {

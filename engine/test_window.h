@@ -63,6 +63,7 @@ private:
     QPushButton *m_grade = nullptr;
     QLabel *m_result = nullptr;
     Placement m_placement = Placement::Hidden;
+    QMetaObject::Connection m_focusWatch;
 };
 
 // Builds the window of a test, shows it and runs the event loop until the program ends; returns
