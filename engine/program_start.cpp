@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSessionManager>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +38,7 @@ bool NamesProgramBeside(const std::string &name)
 
 } // namespace
 
-ProgramStart::ProgramStart(int argc, char *argv[])
-    : m_program(argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string()
-                                    : std::string("Morvela"))
+ProgramStart::ProgramStart(int argc, char *argv[]) : m_program(program_invocation_short_name)
 {
     m_toolkitArgv[0] = m_program.data();
     if (argc <= 1)
@@ -58,8 +57,9 @@ void ProgramStart::StartToolkit()
     // Outside a desktop session there is no session bus; asked for one (the accessibility bridge
     // asks), D-Bus would launch a daemon of its own that outlives the program and writes into the
     // home folder. An address it cannot use makes the toolkit do without.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
-        !QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")).exists())
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool userBus = !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBus)
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     toolkitHandler = qInstallMessageHandler(EndOnFatal);
