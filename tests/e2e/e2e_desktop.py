@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import pyatspi
@@ -304,6 +305,7 @@ class BadStartTest(unittest.TestCase):
         env = {key: value for key, value in os.environ.items()
                if not key.startswith(("XDG_", "DBUS_", "AT_SPI"))}
         env.update(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        started = time.time()
         process = subprocess.Popen([os.path.join(ARGS.bin_dir, "Morvela")], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -321,6 +323,13 @@ class BadStartTest(unittest.TestCase):
             claimed = [atom for atom in self.session_bus_selections(x)
                        if x.get_selection_owner(atom) != X.NONE]
             self.assertEqual(claimed, [], "a D-Bus daemon was launched for the display")
+            # ...and notes its address in the user's own home, whatever HOME says.
+            display_number = os.environ["DISPLAY"].lstrip(":").split(".")[0]
+            notes = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, ".dbus", "session-bus")
+            noted = [name for name in (os.listdir(notes) if os.path.isdir(notes) else [])
+                     if name.endswith("-" + display_number)
+                     and os.path.getmtime(os.path.join(notes, name)) >= started]
+            self.assertEqual(noted, [], "a D-Bus daemon's address noted for the display")
             self.assertEqual([folder for folder, _, _ in os.walk(home)], [home], "a trace in home")
         finally:
             if process.poll() is None:
