@@ -46,5 +46,7 @@ fi
 
 mkdir -p "$shot_dir"
 cd "$here"
+# Importing the other end-to-end cases must write nothing into the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 dbus-run-session -- "$python" "$here/e2e_desktop.py" --bin-dir "$bin_dir" \
     --window-shot "$window_shot" --shot-dir "$shot_dir" --size "$size" --scales "$scales" "$@"
