@@ -56,11 +56,14 @@ void ProgramStart::StartToolkit()
 {
     // Outside a desktop session there is no session bus; asked for one (the accessibility bridge
     // asks), D-Bus would launch a daemon of its own that outlives the program and writes into the
-    // home folder. An address it cannot use makes the toolkit do without.
+    // home folder. An address it cannot use makes the toolkit do without; and with no bus there
+    // is no desktop portal to ask either (a question that would stay open until the end).
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const bool userBus = !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBus)
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBus) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+    }
 
     toolkitHandler = qInstallMessageHandler(EndOnFatal);
     m_application.emplace(m_toolkitArgc, m_toolkitArgv);

@@ -307,7 +307,7 @@ class BadStartTest(unittest.TestCase):
         env.update(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         started = time.time()
         process = subprocess.Popen([os.path.join(ARGS.bin_dir, "Morvela")], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         try:
             found = wait_until(lambda: subprocess.run(
                 ["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
@@ -318,7 +318,8 @@ class BadStartTest(unittest.TestCase):
                 data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])),
                 event_mask=X.NoEventMask)
             x.flush()
-            self.assertEqual(process.wait(timeout=10), 0)
+            _, errors = process.communicate(timeout=10)
+            self.assertEqual(process.returncode, 0, errors)
             # D-Bus's launcher for X sessions claims a selection on the display it serves.
             claimed = [atom for atom in self.session_bus_selections(x)
                        if x.get_selection_owner(atom) != X.NONE]
