@@ -7,13 +7,11 @@ cases read the window's pixels in the desktop's default, a dark and a high-contr
 start the programs wrongly; the runner picks which cases run on which screen.
 """
 
-import argparse
 import os
 import pwd
 import resource
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -135,7 +133,6 @@ class DesktopRun(Running):
 
 class DesktopTest(unittest.TestCase):
     def shot(self, run, what):
-        e2e_test.ARGS.shot_dir = ARGS.shot_dir
         run.shot(f"{ARGS.size}-{what}")
 
     def focus_after_tab(self, run, previous):
@@ -352,22 +349,11 @@ class BadStartTest(unittest.TestCase):
 
 def main():
     global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin-dir", required=True)
-    parser.add_argument("--window-shot", required=True)
-    parser.add_argument("--shot-dir", required=True)
+    parser = e2e_test.arguments()
     parser.add_argument("--size", required=True)
     parser.add_argument("--scales", type=lambda s: [int(n) for n in s.split(",")], default=[1])
-    ARGS, rest = parser.parse_known_args()
-    e2e_test.ARGS = ARGS
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    finally:
-        bus.terminate()
-        bus.wait(timeout=10)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    ARGS, _ = parser.parse_known_args()
+    e2e_test.run_cases(parser)
 
 
 if __name__ == "__main__":

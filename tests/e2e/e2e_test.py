@@ -304,12 +304,18 @@ class Morvela1Test(ProgramTest, unittest.TestCase):
     PROGRAM = "Morvela 1"
 
 
-def main():
-    global ARGS
+def arguments():
+    """The options every end-to-end script takes; more may be added before parsing."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--window-shot", required=True)
     parser.add_argument("--shot-dir", required=True)
+    return parser
+
+
+def run_cases(parser):
+    """Runs the running script's cases, with the accessibility bus up while they run."""
+    global ARGS
     ARGS, rest = parser.parse_known_args()
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -319,6 +325,10 @@ def main():
         bus.terminate()
         bus.wait(timeout=10)
     sys.exit(0 if result.wasSuccessful() else 1)
+
+
+def main():
+    run_cases(arguments())
 
 
 if __name__ == "__main__":

@@ -7,19 +7,8 @@ set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 BIN_DIR WINDOW_SHOT SHOT_DIR" >&2; exit 2; }
 bin_dir=$1 window_shot=$2 shot_dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
-python=/usr/bin/python3
-
-missing=()
-for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher "$python"; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ -x "$python" ] && ! "$python" -c 'import pyatspi, Xlib' 2>/dev/null; then
-    missing+=("python3-pyatspi or python3-xlib")
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIPPED: the end-to-end tests need: ${missing[*]} (./dev.sh test installs them)"
-    exit 77
-fi
+. "$here/e2e_tools.sh"
+require_e2e_tools
 
 . "$here/../private_x_server.sh"
 start_private_x_server

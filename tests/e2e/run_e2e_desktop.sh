@@ -9,20 +9,8 @@ set -euo pipefail
 size=$1 scales=$2 bin_dir=$3 window_shot=$4 shot_dir=$5
 shift 5
 here=$(cd "$(dirname "$0")" && pwd)
-python=/usr/bin/python3
-
-missing=()
-for tool in Xvfb openbox xdotool dbus-run-session dbus-launch /usr/libexec/at-spi-bus-launcher \
-    "$python"; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ -x "$python" ] && ! "$python" -c 'import pyatspi, Xlib' 2>/dev/null; then
-    missing+=("python3-pyatspi or python3-xlib")
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIPPED: the end-to-end tests need: ${missing[*]} (./dev.sh test installs them)"
-    exit 77
-fi
+. "$here/e2e_tools.sh"
+require_e2e_tools openbox dbus-launch
 
 . "$here/../private_x_server.sh"
 start_private_x_server "$size"
