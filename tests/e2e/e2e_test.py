@@ -320,6 +320,11 @@ def run_cases(parser):
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        # A program started before the bus answers waits for it, on Qt 6.8 longer than a test.
+        wait_until(lambda: subprocess.run(
+            ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0,
+            "the accessibility bus", timeout=20)
         result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     finally:
         bus.terminate()
