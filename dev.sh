@@ -18,6 +18,8 @@ test_packages=(
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
+    openbox # the end-to-end tests: a real window manager that draws a frame
+    dbus-x11 # the end-to-end tests: D-Bus's launcher for X, which a run outside a session must not use
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")

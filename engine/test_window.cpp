@@ -3,6 +3,7 @@
 #include "conversions.h"
 #include "font_set_up.h"
 #include "picture_box.h"
+#include "program_start.h"
 #include "test_window_style.h"
 
 #include <QApplication>
@@ -15,9 +16,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -109,15 +112,26 @@ QLabel *StaticText(const QString &text, const FontSpec &font, QWidget *parent)
     return label;
 }
 
-QPushButton *Button(const ButtonDefinition &definition, QWidget *parent)
+QPushButton *Button(const ButtonDefinition &definition, QStyle *style, QWidget *parent)
 {
     auto *button = Place(new QPushButton(parent), definition.name, definition.rect);
+    button->setStyle(style);
     button->setFont(Font(definition.font));
     button->setText(Text(definition.caption));
     // Enter and Escape press no button of this window.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+// How far the window manager's frame reaches beyond the window on each side; none before the
+// window is mapped and framed, or without a window manager.
+QMargins FrameMargins(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 } // namespace
@@ -128,28 +142,42 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Text(definition.windowCaption));
-    setFixedSize(Pixels(definition.clientArea).size());
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("Form1Scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    m_client = new QWidget(m_scroll);
+    m_client->setObjectName(QStringLiteral("Form1Client"));
+    m_client->setFixedSize(Pixels(definition.clientArea).size());
 
     QList<std::pair<int, QWidget *>> focusable;
     for (int q = 1; q <= kQuestionCount; ++q)
         BuildQuestion(q, focusable);
 
-    QPushButton *grade = Button(definition.gradeButton, this);
-    connect(grade, &QPushButton::clicked, this, &TestWindow::OnGrade);
-    focusable.append({definition.gradeButton.tabPosition, grade});
+    m_grade = Button(definition.gradeButton, m_style.get(), m_client);
+    connect(m_grade, &QPushButton::clicked, this, &TestWindow::OnGrade);
+    focusable.append({definition.gradeButton.tabPosition, m_grade});
 
-    QPushButton *exit = Button(definition.exitButton, this);
+    QPushButton *exit = Button(definition.exitButton, m_style.get(), m_client);
     connect(exit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
     focusable.append({definition.exitButton.tabPosition, exit});
 
     const ResultLabelDefinition &result = definition.resultLabel;
-    m_result = Place(StaticText(QString(), result.font, this), result.name, result.rect);
+    m_result = Place(StaticText(QString(), result.font, m_client), result.name, result.rect);
 
     const PictureDefinition &picture = definition.pictureBox;
     Place(new PictureBox(Text(picture.resource),
                          picture.stretch ? PictureBox::Fit::Stretch : PictureBox::Fit::NaturalSize,
-                         this),
+                         m_client),
           picture.name, picture.rect);
+    m_scroll->setWidget(m_client);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
 
     // Frames and labels hold tab positions too, but take no focus; Qt passes over hidden boxes.
     std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
@@ -159,10 +187,11 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
         focusable.front().second->setFocus();
 }
 
-// The controls use the window's style, which goes with the window's members: the controls go
-// first.
+// The focus moves while the controls are destroyed, when this window is no longer one; and the
+// controls use the window's style, which goes with the window's members: the controls go first.
 TestWindow::~TestWindow()
 {
+    disconnect(m_focusWatch);
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -171,7 +200,7 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
     const QuestionDefinition &definition = m_definition.questions[question - 1];
     const QString questionText = Text(definition.questionText);
 
-    auto *frame = Place(new QGroupBox(this), definition.frameName, definition.frameRect);
+    auto *frame = Place(new QGroupBox(m_client), definition.frameName, definition.frameRect);
     frame->setStyle(m_style.get());
     frame->setFont(Font(definition.frameFont));
     frame->setTitle(questionText);
@@ -229,21 +258,68 @@ void TestWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+// The focused control is always in sight, and so is the mark beside the grade button.
+void TestWindow::OnFocusChanged(QWidget *now)
+{
+    if (!now || !m_client->isAncestorOf(now))
+        return;
+    if (now == m_grade)
+        m_scroll->ensureWidgetVisible(m_result);
+    m_scroll->ensureWidgetVisible(now);
+}
+
 void TestWindow::ShowCentred()
 {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
+    m_placement = Placement::FrameUnknown;
+    FitAndCentre();
     show();
 }
 
-int RunTest(const TestDefinition &definition, const char *desktopId)
+// A window manager's frame is known only once it has framed the mapped window (the toolkit
+// cannot ask for it beforehand); the window is then placed once more, frame and all. Later moves
+// are the user's.
+void TestWindow::moveEvent(QMoveEvent *event)
 {
-    // The program takes no arguments: Qt sees only the program's own name.
-    int argc = 1;
-    char *argv[] = {program_invocation_short_name, nullptr};
+    QWidget::moveEvent(event);
+    if (m_placement == Placement::FrameUnknown && !FrameMargins(*this).isNull()) {
+        m_placement = Placement::Final;
+        FitAndCentre();
+    }
+}
+
+// The whole client area when the window with its frame fits the screen's available area;
+// otherwise as much as fits, scrolled.
+void TestWindow::FitAndCentre()
+{
+    const QRect available = screen()->availableGeometry();
+    const QMargins frame = FrameMargins(*this);
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize client = m_client->size();
+    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+
+    bool across = client.width() > room.width();
+    bool down = client.height() > room.height();
+    // A scroll bar along one edge takes room from the other direction.
+    down = down || (across && client.height() + bar > room.height());
+    across = across || (down && client.width() + bar > room.width());
+    const QSize size(std::min(room.width(), client.width() + (down ? bar : 0)),
+                     std::min(room.height(), client.height() + (across ? bar : 0)));
+    setFixedSize(size);
+
+    const QSize whole = size.grownBy(frame);
+    move(available.left() + (available.width() - whole.width()) / 2,
+         available.top() + (available.height() - whole.height()) / 2);
+}
+
+int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
+{
+    ProgramStart start(argc, argv);
+    if (!start.Refusal().empty()) {
+        std::fprintf(stderr, "%s\n", start.Refusal().c_str());
+        return ProgramStart::kRefusedStatus;
+    }
     FontSetUp fonts;
-    QApplication application(argc, argv);
+    start.StartToolkit();
     // Tells the programs apart on the desktop: the task bar finds the menu entry by this name,
     // and the window shows the entry's icon from the theme, or the compiled-in copy of it.
     const QString id = QString::fromLatin1(desktopId);

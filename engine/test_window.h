@@ -10,11 +10,15 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
+class QScrollArea;
 class TestWindowStyle;
 
 // The window Form1: every control of a test, built once from its definition and placed at the
 // definition's rectangles, with the AnswerSheet of the run behind it. The window only turns
-// events into calls of the sheet and shows what the sheet answers.
+// events into calls of the sheet and shows what the sheet answers. The controls lie on a client
+// area of the definition's size, inside a scroll area that scrolls only on a screen too small for
+// the whole window.
 class TestWindow : public QWidget
 {
     Q_OBJECT
@@ -25,13 +29,27 @@ public:
 
     const AnswerSheet &Sheet() const { return m_sheet; }
 
-    // Shows the window in the middle of its screen.
+    // The surface the controls are placed on, at the definition's client size.
+    QWidget *ClientArea() const { return m_client; }
+
+    // Shows the window, frame and all, in the middle of its screen's available area, no bigger
+    // than that area.
     void ShowCentred();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
+    enum class Placement
+    {
+        Hidden,
+        FrameUnknown,
+        Final
+    };
+
+    void FitAndCentre();
+    void OnFocusChanged(QWidget *now);
     void BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable);
     void OnBoxToggled(OptionIndex index, bool checked);
     void OnGrade();
@@ -40,9 +58,15 @@ private:
     const TestDefinition &m_definition;
     AnswerSheet m_sheet;
     std::array<std::array<QCheckBox *, kMaxOptions>, kQuestionCount> m_boxes{};
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_client = nullptr;
+    QPushButton *m_grade = nullptr;
     QLabel *m_result = nullptr;
+    Placement m_placement = Placement::Hidden;
+    QMetaObject::Connection m_focusWatch;
 };
 
 // Builds the window of a test, shows it and runs the event loop until the program ends; returns
-// the program's exit status. The desktop id names the program's desktop entry and icon.
-int RunTest(const TestDefinition &definition, const char *desktopId);
+// the program's exit status. The desktop id names the program's desktop entry and icon. The
+// program takes no arguments: given any, it says so and ends.
+int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[]);

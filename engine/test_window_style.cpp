@@ -1,6 +1,7 @@
 #include "test_window_style.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
@@ -40,20 +41,94 @@ QColor TestWindowStyle::FocusMarkColor(const QPalette &palette)
 {
     const QColor background = palette.color(QPalette::Window);
     const QColor highlight = palette.color(QPalette::Highlight);
-    return ContrastRatio(highlight, background) >= 3.0 ? highlight
-                                                       : palette.color(QPalette::WindowText);
+    return ContrastRatio(highlight, background) >= kMinimumContrast
+               ? highlight
+               : palette.color(QPalette::WindowText);
 }
+
+QColor TestWindowStyle::EdgeColor(const QPalette &palette)
+{
+    const QColor background = palette.color(QPalette::Window);
+    for (const QPalette::ColorRole role : {QPalette::Dark, QPalette::Shadow}) {
+        if (ContrastRatio(palette.color(role), background) >= kMinimumContrast)
+            return palette.color(role);
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+namespace {
+
+// A filled rectangle with an edge of the given width and colour, pixel-exact at any scale.
+void EdgedRect(QPainter *painter, const QRect &rect, int edge, const QColor &edgeColor,
+               const QBrush &fill)
+{
+    painter->fillRect(rect, edgeColor);
+    painter->fillRect(rect.adjusted(edge, edge, -edge, -edge), fill);
+}
+
+void CheckBoxSquare(const QStyleOption *option, QPainter *painter)
+{
+    const QPalette &palette = option->palette;
+    const QPalette::ColorRole fill =
+        option->state & QStyle::State_Sunken ? QPalette::Button : QPalette::Base;
+    EdgedRect(painter, option->rect, 1, TestWindowStyle::EdgeColor(palette), palette.brush(fill));
+    if (!(option->state & QStyle::State_On))
+        return;
+
+    // A tick across the square, in the text colour of the square's fill.
+    const QRectF square = option->rect;
+    const auto at = [&square](double x, double y) {
+        return QPointF(square.left() + x * square.width(), square.top() + y * square.height());
+    };
+    QPainterPath tick(at(0.22, 0.5));
+    tick.lineTo(at(0.42, 0.72));
+    tick.lineTo(at(0.78, 0.28));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(
+        QPen(palette.color(QPalette::Text), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->drawPath(tick);
+    painter->restore();
+}
+
+// A button's panel with its edge; the edge of the focused button is its focus mark.
+void ButtonPanel(const QStyleOption *option, QPainter *painter)
+{
+    const QPalette &palette = option->palette;
+    const bool focused = option->state & QStyle::State_HasFocus;
+    const QPalette::ColorRole fill = option->state & (QStyle::State_Sunken | QStyle::State_On)
+                                         ? QPalette::Mid
+                                         : QPalette::Button;
+    EdgedRect(painter, option->rect, focused ? TestWindowStyle::kFocusMarkWidth : 1,
+              focused ? TestWindowStyle::FocusMarkColor(palette)
+                      : TestWindowStyle::EdgeColor(palette),
+              palette.brush(fill));
+}
+
+} // namespace
 
 void TestWindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                     QPainter *painter, const QWidget *widget) const
 {
-    if (element != PE_FrameGroupBox) {
+    switch (element) {
+    case PE_FrameGroupBox:
+        // An etched line exactly round the given rectangle; the base style's own frame adds a
+        // margin of its own for a caption above it.
+        qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
+        return;
+    case PE_IndicatorCheckBox:
+        CheckBoxSquare(option, painter);
+        return;
+    case PE_PanelButtonCommand:
+        ButtonPanel(option, painter);
+        return;
+    case PE_FrameFocusRect:
+        // Boxes and buttons draw their own focus marks.
+        return;
+    default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // An etched line exactly round the given rectangle; the base style's own frame adds a
-    // margin of its own for a caption above it.
-    qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
 }
 
 void TestWindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,

@@ -1,7 +1,7 @@
 #include "first_test.h"
 #include "test_window.h"
 
-int main()
+int main(int argc, char *argv[])
 {
-    return RunTest(FirstTest(), MORVELA_DESKTOP_ID);
+    return RunTest(FirstTest(), MORVELA_DESKTOP_ID, argc, argv);
 }

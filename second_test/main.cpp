@@ -1,7 +1,7 @@
 #include "second_test.h"
 #include "test_window.h"
 
-int main()
+int main(int argc, char *argv[])
 {
-    return RunTest(SecondTest(), MORVELA_DESKTOP_ID);
+    return RunTest(SecondTest(), MORVELA_DESKTOP_ID, argc, argv);
 }

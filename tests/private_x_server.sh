@@ -9,9 +9,9 @@ end_scratch() {
 }
 trap end_scratch EXIT
 
-# Starts Xvfb on a free display and points DISPLAY (and Qt) at it.
+# Starts Xvfb on a free display and points DISPLAY (and Qt) at it: start_private_x_server [WxH]
 start_private_x_server() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp \
         3>"$scratch/display" 2>"$scratch/xvfb.log" &
     pids+=($!)
     for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done

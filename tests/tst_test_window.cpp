@@ -445,7 +445,13 @@ void TestTestWindow::geometryAndFonts()
     const auto window = Open(test);
     FIND(const QWidget, control, *window, name);
 
-    QCOMPARE(control->parentWidget()->objectName(), parent);
+    // What the definition places on the window lies on the window's client area.
+    if (parent == u"Form1") {
+        QCOMPARE(control->parentWidget(), window->ClientArea());
+    } else {
+        FIND(const QWidget, frame, *window, parent);
+        QCOMPARE(control->parentWidget(), frame);
+    }
     QCOMPARE(control->geometry(), rect);
     if (font.pixelSize == 0)
         return;

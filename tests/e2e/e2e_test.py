@@ -78,21 +78,25 @@ def state(accessible, which):
 class Running:
     """One run of a program, from its start to its end."""
 
-    def __init__(self, program):
+    def __init__(self, program, env=None, home=None):
         # A home of its own, to see that a run leaves nothing behind.
-        self.home = tempfile.mkdtemp(prefix="morvela-home-")
-        env = program_environment(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.home = home or tempfile.mkdtemp(prefix="morvela-home-")
+        environment = program_environment(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment.update(env or {})
         self.name = program
-        self.process = subprocess.Popen([os.path.join(ARGS.bin_dir, program)], env=env,
+        self.process = subprocess.Popen([os.path.join(ARGS.bin_dir, program)], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
-            self.window_id = int(wait_until(self._find_window, program + "'s window"))
+            # The first start after installing may have to build the font cache.
+            self.window_id = int(wait_until(self._find_window, program + "'s window",
+                                            timeout=30))
             xdotool("windowfocus", "--sync", str(self.window_id))
             self.app = wait_until(self._find_application, program + " on the accessibility bus")
-            self.form = wait_until(lambda: self._child_with_role(self.app, pyatspi.ROLE_FILLER)
-                                   or self._child_with_role(self.app, pyatspi.ROLE_FRAME)
-                                   or self._child_with_role(self.app, pyatspi.ROLE_WINDOW),
-                                   "the window in the accessibility tree")
+            self.window = wait_until(lambda: self._child_with_role(self.app, pyatspi.ROLE_FILLER)
+                                     or self._child_with_role(self.app, pyatspi.ROLE_FRAME)
+                                     or self._child_with_role(self.app, pyatspi.ROLE_WINDOW),
+                                     "the window in the accessibility tree")
+            self.form = wait_until(self._client_area, "the window's client area")
         except BaseException:
             self.end()  # no test will, when it cannot start
             raise
@@ -109,6 +113,13 @@ class Running:
             if app is not None and app.get_process_id() == self.process.pid:
                 return app
         return None
+
+    def _client_area(self):
+        """The controls lie on the window's client area, inside its scroll area."""
+        area = self.window
+        while area is not None and not self.children(area, pyatspi.ROLE_PANEL):
+            area = self._child_with_role(area, pyatspi.ROLE_FILLER)
+        return area
 
     @staticmethod
     def _child_with_role(parent, role):
@@ -309,30 +320,42 @@ class ProgramTest:
         x.close()
 
 
-def main():
-    global ARGS
+def arguments():
+    """The options every end-to-end script takes; more may be added before parsing."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--window-shot", required=True)
     parser.add_argument("--shot-dir", required=True)
     parser.add_argument("--programs", required=True, help="the build's list of programs")
     parser.add_argument("--facts", required=True, help="program_facts, which tells what each sets")
+    return parser
+
+
+def run_cases(parser, per_program=None):
+    """Runs the running script's cases, with the accessibility bus up while they run; with
+    per_program, a mixin of cases, also one test class of them for each program of the build."""
+    global ARGS
     ARGS, rest = parser.parse_known_args()
     tests = json.loads(subprocess.run([ARGS.facts], check=True, capture_output=True,
                                       text=True, timeout=20).stdout)
-    # One test class per program: desktop id, name, folder and test's row name on each line.
+    # Desktop id, name, folder and test's row name on each line.
     with open(ARGS.programs, encoding="utf-8") as programs:
         for line in programs:
             _, name, _, row = line.rstrip("\n").split("\t")
             FACTS[name] = tests[row]
-            test_class = "".join(part for part in name.title() if part.isalnum()) + "Test"
-            globals()[test_class] = type(test_class, (ProgramTest, unittest.TestCase),
-                                         {"PROGRAM": name})
+            if per_program:
+                test_class = "".join(part for part in name.title() if part.isalnum()) + "Test"
+                setattr(sys.modules["__main__"], test_class,
+                        type(test_class, (per_program, unittest.TestCase), {"PROGRAM": name}))
     if not start_accessibility_bus():
         print("SKIPPED: the end-to-end tests need at-spi2-core (./dev.sh test installs it)")
         sys.exit(77)
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     sys.exit(0 if result.wasSuccessful() else 1)
+
+
+def main():
+    run_cases(arguments(), per_program=ProgramTest)
 
 
 if __name__ == "__main__":

@@ -9,18 +9,8 @@ set -euo pipefail
     { echo "usage: $0 PYTHON BIN_DIR WINDOW_SHOT SHOT_DIR PROGRAMS.tsv PROGRAM_FACTS" >&2; exit 2; }
 python=$1 bin_dir=$2 window_shot=$3 shot_dir=$4 programs=$5 program_facts=$6
 here=$(cd "$(dirname "$0")" && pwd)
-
-missing=()
-for tool in Xvfb xdotool dbus-run-session; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ! [ -x "$python" ]; then
-    missing+=("python3-pyatspi and python3-xlib, then the build configured again")
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIPPED: the end-to-end tests need: ${missing[*]} (./dev.sh test installs them)"
-    exit 77
-fi
+. "$here/e2e_tools.sh"
+require_e2e_tools
 
 . "$here/../private_x_server.sh"
 start_private_x_server

@@ -1,0 +1,145 @@
+// The window always fits its screen: whole where the window with its frame fits the screen's
+// available area, otherwise no bigger than that area and scrolled, with the focused control (and
+// the mark beside the grade button) in sight. Always in the middle of the area, frame and all.
+// Runs on offscreen screens of several sizes, one test row per screen.
+
+#include "shipped_definitions.h"
+#include "test_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+QScreen *ScreenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
+}
+
+QString Rect(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fitsAndCentred_data();
+    void fitsAndCentred();
+    void focusedControlInSight_data() { fitsAndCentred_data(); }
+    void focusedControlInSight();
+};
+
+void TestWindowFit::fitsAndCentred_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("size");  // of the window without its frame
+    QTest::addColumn<bool>("across"); // scrolls across
+    QTest::addColumn<bool>("down");   // scrolls down
+
+    // The client area is 882x719; the offscreen frame is 2 pixels wide; a scroll bar is 14.
+    for (const auto &[test, definition] : ShippedDefinitions()) {
+        const auto row = [&test](const char *screen, QSize size, bool across, bool down) {
+            QTest::addRow("%s on %s", qPrintable(test), screen)
+                << test << QString::fromLatin1(screen) << size << across << down;
+        };
+        row("3840x2160", {882, 719}, false, false);
+        // A desktop panel leaves too little height: a vertical bar, beside the whole width.
+        row("1366x720", {896, 716}, false, true);
+        row("1024x600", {896, 596}, false, true);
+        row("800x600", {796, 596}, true, true);
+        // 1920x1080 at scale factor 2.
+        row("960x540 at dpr 2", {896, 536}, false, true);
+    }
+}
+
+void TestWindowFit::fitsAndCentred()
+{
+    QFETCH(QString, test);
+    QFETCH(QString, screen);
+    QFETCH(QSize, size);
+    QFETCH(bool, across);
+    QFETCH(bool, down);
+    QScreen *target = ScreenNamed(screen);
+    QVERIFY2(target, qPrintable("no screen " + screen));
+
+    TestWindow window(ShippedDefinition(test));
+    window.setScreen(target);
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.screen(), target);
+
+    const QRect area = target->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    QCOMPARE(window.size(), size);
+    QVERIFY2(area.contains(frame), qPrintable(Rect(frame) + " outside " + Rect(area)));
+    // Centres doubled, so that halves count.
+    const QPoint offset = (frame.topLeft() * 2 + QPoint(frame.width(), frame.height())) -
+                          (area.topLeft() * 2 + QPoint(area.width(), area.height()));
+    QVERIFY2(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2,
+             qPrintable(Rect(frame) + " not centred on " + Rect(area)));
+
+    // The same client area, scrolled only where it must be.
+    QCOMPARE(window.ClientArea()->size(), QSize(882, 719));
+    auto *scroll = window.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QCOMPARE(scroll->horizontalScrollBar()->isVisible(), across);
+    QCOMPARE(scroll->verticalScrollBar()->isVisible(), down);
+}
+
+// Tab goes through every control; each, once focused, lies inside the part of the client area
+// that shows, and so does the mark when the grade button has the focus.
+void TestWindowFit::focusedControlInSight()
+{
+    QFETCH(QString, test);
+    QFETCH(QString, screen);
+    QScreen *target = ScreenNamed(screen);
+    QVERIFY(target);
+    TestWindow window(ShippedDefinition(test));
+    window.setScreen(target);
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *scroll = window.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+
+    const auto inSight = [&](const QWidget *control) {
+        const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    QStringList visited;
+    for (int step = 0; step < 40 && !visited.contains(QStringLiteral("Command2")); ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        visited << focused->objectName();
+        QVERIFY2(inSight(focused), qPrintable(focused->objectName() + " out of sight"));
+        if (focused->objectName() == u"Command1")
+            QVERIFY2(inSight(window.findChild<QLabel *>("Label18")), "the mark out of sight");
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(visited.size(), window.findChildren<QCheckBox *>().size() + 2);
+
+    // Given the focus otherwise, as an assistive tool gives it, from the top of the window.
+    scroll->horizontalScrollBar()->setValue(0);
+    scroll->verticalScrollBar()->setValue(0);
+    auto *grade = window.findChild<QPushButton *>("Command1");
+    grade->setFocus(Qt::OtherFocusReason);
+    QVERIFY2(inSight(grade), "the grade button out of sight");
+    QVERIFY2(inSight(window.findChild<QLabel *>("Label18")), "the mark out of sight");
+}
+
+QTEST_MAIN(TestWindowFit)
+#include "tst_window_fit.moc"
