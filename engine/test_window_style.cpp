@@ -1,5 +1,7 @@
 #include "test_window_style.h"
 
+#include "contrast.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -17,23 +19,6 @@ constexpr int kIndicatorSize = 13;
 // leaves on either side of it.
 constexpr int kCaptionIndent = 8;
 constexpr int kCaptionGap = 2;
-
-double RelativeLuminance(const QColor &color)
-{
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = color.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
-           0.0722 * channel(rgb.blueF());
-}
-
-double ContrastRatio(const QColor &a, const QColor &b)
-{
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // button's edge stand out from the window's background at least 3:1, and the focus mark of boxes
 // and buttons is at least two pixels wide and stands out as much. Measured on rendered pixels.
 
+#include "contrast.h"
 #include "shipped_definitions.h"
 #include "test_window.h"
 
@@ -15,23 +16,6 @@
 #include <memory>
 
 namespace {
-
-// Relative luminance and contrast ratio as WCAG defines them, applied to measured pixels.
-double Luminance(const QColor &color)
-{
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 struct Colours
 {
@@ -77,7 +61,7 @@ QString CheckRing(const QList<QColor> &ring, const QColor &background, const QCo
     }
     if (expected.isValid() && first != expected)
         return QStringLiteral("edge %1, expected %2").arg(first.name(), expected.name());
-    const double contrast = Contrast(first, background);
+    const double contrast = ContrastRatio(first, background);
     if (contrast < 3.0)
         return QStringLiteral("edge %1 on %2: contrast %3")
             .arg(first.name(), background.name())
@@ -173,7 +157,7 @@ void TestWindowPalettes::edgesAndFocusMarks()
     int tick = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x)
-            tick += Contrast(tickedImage.pixelColor(x, y), fill) >= 3.0;
+            tick += ContrastRatio(tickedImage.pixelColor(x, y), fill) >= 3.0;
     }
     QVERIFY2(tick >= 6 * ratio * ratio, qPrintable(QStringLiteral("%1 tick pixels").arg(tick)));
 
