@@ -161,7 +161,6 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
         // of having its whole frame, caption and all, repainted beneath it.
         box->setAutoFillBackground(true);
         box->setAccessibleName(answer);
-        box->setAccessibleDescription(questionText);
         // toggled, unlike clicked, also follows an assistive tool's toggle action.
         const OptionIndex index{question, k};
         connect(box, &QCheckBox::toggled, this,
