@@ -1,5 +1,6 @@
 #include "test_window.h"
 
+#include "announcer.h"
 #include "picture_box.h"
 #include "test_window_style.h"
 
@@ -129,6 +130,7 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
                          picture.stretch ? PictureBox::Fit::Stretch : PictureBox::Fit::NaturalSize,
                          this),
           picture.name, picture.rect);
+    m_announcer = new Announcer(this);
 
     // Frames and labels hold tab positions too, but take no focus; Qt passes over hidden boxes.
     std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
@@ -192,6 +194,9 @@ void TestWindow::OnBoxToggled(OptionIndex index, bool checked)
 void TestWindow::OnGrade()
 {
     m_result->setText(QString::number(m_sheet.Total()));
+    // The focus stays on the button, which a screen reader does not read again: tell it the mark.
+    m_announcer->Announce(Text(m_definition.gradeButton.caption) + QStringLiteral(": ") +
+                          m_result->text());
 }
 
 // Closing the window ends the program at once, as the exit button does, rather than after

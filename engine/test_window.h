@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class Announcer;
 class QCheckBox;
 class QLabel;
 class TestWindowStyle;
@@ -41,6 +42,7 @@ private:
     AnswerSheet m_sheet;
     std::array<std::array<QCheckBox *, kMaxOptions>, kQuestionCount> m_boxes{};
     QLabel *m_result = nullptr;
+    Announcer *m_announcer = nullptr;
 };
 
 // Builds the window of a test, shows it and runs the event loop until the program ends; returns
