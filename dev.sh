@@ -15,6 +15,10 @@ packages=(
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
+    # the test of what a screen reader is told: Qt's private API switches accessibility on
+    qt6-base-private-dev
+    # the screen reader itself, as users have it, for the test of what it says
+    orca
 )
 
 missing=()
