@@ -4,10 +4,12 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
-Announcer::Announcer(QWidget *window) : QObject(window), m_window(window)
+Announcer::Announcer(QWidget *window) : QObject(window)
 {
     setObjectName(QStringLiteral("Announcer"));
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    m_window = window;
+#else
     // Of no size, so that showing it shows nothing; hidden until the first message, so that
     // nothing finds it before.
     m_notice = new QWidget(window);
