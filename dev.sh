@@ -20,6 +20,10 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file lintian
     openbox # the end-to-end tests: a real window manager that draws a frame
     dbus-x11 # the end-to-end tests: D-Bus's launcher for X, which a run outside a session must not use
+    # the test of what a screen reader is told: Qt's private API switches accessibility on
+    qt6-base-private-dev
+    # the screen reader itself, as users have it, for the test of what it says
+    orca
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")

@@ -1,5 +1,6 @@
 #include "test_window.h"
 
+#include "announcer.h"
 #include "conversions.h"
 #include "font_set_up.h"
 #include "picture_box.h"
@@ -178,6 +179,7 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     m_scroll->setWidget(m_client);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
+    m_announcer = new Announcer(this);
 
     // Frames and labels hold tab positions too, but take no focus; Qt passes over hidden boxes.
     std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
@@ -216,7 +218,6 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
         // of having its whole frame, caption and all, repainted beneath it.
         box->setAutoFillBackground(true);
         box->setAccessibleName(answer);
-        box->setAccessibleDescription(questionText);
         // toggled, unlike clicked, also follows an assistive tool's toggle action.
         const OptionIndex index{question, k};
         connect(box, &QCheckBox::toggled, this,
@@ -248,6 +249,9 @@ void TestWindow::OnBoxToggled(OptionIndex index, bool checked)
 void TestWindow::OnGrade()
 {
     m_result->setText(QString::number(m_sheet.Total()));
+    // The focus stays on the button, which a screen reader does not read again: tell it the mark.
+    m_announcer->Announce(Text(m_definition.gradeButton.caption) + QStringLiteral(": ") +
+                          m_result->text());
 }
 
 // Closing the window ends the program at once, as the exit button does, rather than after

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class Announcer;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -64,6 +65,7 @@ private:
     QLabel *m_result = nullptr;
     Placement m_placement = Placement::Hidden;
     QMetaObject::Connection m_focusWatch;
+    Announcer *m_announcer = nullptr;
 };
 
 // Builds the window of a test, shows it and runs the event loop until the program ends; returns

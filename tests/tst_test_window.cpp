@@ -560,7 +560,12 @@ void TestTestWindow::accessibleNames()
     QVERIFY(box);
     QCOMPARE(box->role(), QAccessible::CheckBox);
     QCOMPARE(box->text(QAccessible::Name), Text(answer.answerText));
-    QCOMPARE(box->text(QAccessible::Description), Text(definition.questionText));
+    // The question is the frame's name, read on entering the frame, not again with every answer.
+    QVERIFY2(box->text(QAccessible::Description).isEmpty(),
+             qPrintable(box->text(QAccessible::Description)));
+    QVERIFY(box->parent());
+    QCOMPARE(box->parent()->role(), QAccessible::Grouping);
+    QCOMPARE(box->parent()->text(QAccessible::Name), Text(definition.questionText));
     QVERIFY(!box->state().checked);
 }
 
