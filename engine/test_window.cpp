@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
@@ -324,14 +323,15 @@ int RunTest(const TestDefinition &definition, const char *desktopId, int argc, c
     }
     FontSetUp fonts;
     start.StartToolkit();
-    // Tells the programs apart on the desktop: the task bar finds the menu entry by this name,
-    // and the window shows the entry's icon from the theme, or the compiled-in copy of it.
-    const QString id = QString::fromLatin1(desktopId);
-    QGuiApplication::setDesktopFileName(id);
-    QIcon compiledIn;
-    for (const QFileInfo &icon : QDir(QStringLiteral(":/morvela/icon")).entryInfoList())
-        compiledIn.addFile(icon.filePath());
-    QApplication::setWindowIcon(QIcon::fromTheme(id, compiledIn));
+    // Tells the programs apart on the desktop: a task bar finds the menu entry, and with it the
+    // entry's icon in the desktop's theme, by this name. The window carries the compiled-in copy
+    // of that icon, at the sizes title bars and task bars draw, for window managers that read it
+    // from the window; looking it up in the theme would cost a start about 8 ms.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/morvela/icon/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     fonts.Wait();
     TestWindow window(definition);
     window.ShowCentred();
