@@ -10,6 +10,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -263,14 +264,17 @@ def main():
         if not start_accessibility_bus():
             print("SKIPPED: the screen-reader test needs at-spi2-core (./dev.sh test installs it)")
             sys.exit(77)
+        # Orca declines to start while a process named orca of the same user runs, anywhere. Run
+        # by the interpreter, this one is named after it: another run of this test neither stops
+        # it nor is stopped by it. The user's own screen reader still stops it, with Orca's word.
         orca = subprocess.Popen(
-            ["orca", "--user-prefs", args.orca_prefs, "--debug-file", log.terminal],
+            [sys.executable, shutil.which("orca"), "--user-prefs", args.orca_prefs,
+             "--debug-file", log.terminal],
             stdin=subprocess.DEVNULL, stdout=(said := tempfile.TemporaryFile("w+")),
             stderr=subprocess.STDOUT)
         started.append(orca)
         deadline = time.monotonic() + 30
         while not log.heard():
-            # Orca declines to start while another Orca of the same user runs, anywhere.
             if orca.poll() is not None:
                 said.seek(0)
                 fail(f"Orca ended at its start, with status {orca.returncode}: {said.read()}")
