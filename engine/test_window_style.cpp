@@ -8,9 +8,6 @@
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 // The square fits inside the box with the focus mark round it.

@@ -320,6 +320,12 @@ class ProgramTest:
         x.close()
 
 
+def read_facts(program_facts):
+    """What each test of the build sets, by its row name, as the tool program_facts tells it."""
+    return json.loads(subprocess.run([program_facts], check=True, capture_output=True,
+                                     text=True, timeout=20).stdout)
+
+
 def arguments():
     """The options every end-to-end script takes; more may be added before parsing."""
     parser = argparse.ArgumentParser()
@@ -336,8 +342,7 @@ def run_cases(parser, per_program=None):
     per_program, a mixin of cases, also one test class of them for each program of the build."""
     global ARGS
     ARGS, rest = parser.parse_known_args()
-    tests = json.loads(subprocess.run([ARGS.facts], check=True, capture_output=True,
-                                      text=True, timeout=20).stdout)
+    tests = read_facts(ARGS.facts)
     # Desktop id, name, folder and test's row name on each line.
     with open(ARGS.programs, encoding="utf-8") as programs:
         for line in programs:

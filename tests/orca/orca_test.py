@@ -7,7 +7,6 @@ after it is checked against what the pupil must hear, and against what must neve
 """
 
 import argparse
-import json
 import os
 import re
 import shutil
@@ -22,7 +21,7 @@ import warnings
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e_test import program_environment, start_accessibility_bus  # noqa: E402
+from e2e_test import program_environment, read_facts, start_accessibility_bus  # noqa: E402
 
 # pyatspi still calls libatspi's older names.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -252,8 +251,7 @@ def main():
     parser.add_argument("--row", required=True, help="the program's test, as program_facts names it")
     args = parser.parse_args()
     name = args.program.rsplit("/", 1)[-1]
-    facts = json.loads(subprocess.run([args.facts], check=True, capture_output=True, text=True,
-                                      timeout=20).stdout)[args.row]
+    facts = read_facts(args.facts)[args.row]
     # Every answer right but that of question 3.
     facts["ticks"] = list(facts["right"])
     facts["ticks"][2] = 1 if facts["right"][2] != 1 else 2
