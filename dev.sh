@@ -24,6 +24,8 @@ test_packages=(
     qt6-base-private-dev
     # the screen reader itself, as users have it, for the test of what it says
     orca
+    # the manual pages: rendered, read by lexgrog, indexed for whatis and apropos
+    man-db
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")

@@ -35,6 +35,7 @@ while IFS=$'\t' read -r id name _; do
         "./usr/bin/$name"
         "./usr/share/applications/$id.desktop"
         "./usr/share/man/man1/$name.1.gz"
+        "./usr/share/man/ru/man1/$name.1.gz"
         "./usr/share/metainfo/$id.metainfo.xml"
     )
     for size in 16 24 32 48 64 128 256; do
