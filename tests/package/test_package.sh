@@ -53,6 +53,9 @@ echo "== control"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 [[ ", $depends," == *", fonts-liberation2"[\ ,]* ]] || fail "Depends lacks fonts-liberation2"
+# Qt Widgets, by the name of this release's package (libqt6widgets6 or libqt6widgets6t64).
+widgets=$(dpkg-query -S '*/libQt6Widgets.so.6' 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+[[ ", $depends," == *", ${widgets:-libqt6widgets6}"[\ ,]* ]] || fail "Depends lacks ${widgets:-Qt Widgets}"
 # Every library the programs link must be depended on by the package that ships it on this
 # release (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13, and so on).
 owner() { # the package that ships a library, as dpkg knows it: under /lib or /usr/lib
@@ -76,7 +79,7 @@ done
 echo "== lintian"
 lintian "$deb" >"$scratch/lintian.log" 2>&1 || true
 cat "$scratch/lintian.log"
-! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
+! grep -q '^[EW]:' "$scratch/lintian.log" || fail "lintian reports errors or warnings"
 
 echo "== unpacked $started"
 start_private_x_server
