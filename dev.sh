@@ -12,6 +12,8 @@ run_packages=(
     cmake g++ make qt6-base-dev
     fonts-liberation2 # stands in for "MS Sans Serif", with Cyrillic
     libfontconfig-dev # the font configuration is loaded while the display connects
+    # the programs' own lines in Russian: Qt's LinguistTools for CMake, and lupdate and lrelease
+    qt6-tools-dev qt6-l10n-tools
 )
 test_packages=(
     # the end-to-end tests: a private X server, real input, the accessibility bus
@@ -26,6 +28,8 @@ test_packages=(
     orca
     # the manual pages: rendered, read by lexgrog, indexed for whatis and apropos
     man-db
+    # the messages test makes a Russian locale of its own from the locales' sources
+    locales
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")

@@ -1,6 +1,7 @@
 #include "font_choice.h"
 
 #include "conversions.h"
+#include "user_messages.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -11,19 +12,28 @@ namespace {
 // caption fits its rectangle, and with Cyrillic.
 const QString kStandInFace = QStringLiteral("Liberation Sans");
 
-// The writing system of a Windows character set; those the tests do not use count as Latin.
-QFontDatabase::WritingSystem WritingSystem(std::uint8_t charset)
+struct CharacterSet
 {
-    switch (charset) {
-    case 161:
-        return QFontDatabase::Greek;
-    case 204:
-        return QFontDatabase::Cyrillic;
-    case 222:
-        return QFontDatabase::Thai;
-    default:
-        return QFontDatabase::Latin;
+    std::uint8_t charset;
+    QFontDatabase::WritingSystem system;
+    const char *name; // for the message that no font covers it
+};
+
+// The writing systems of the Windows character sets the tests may use; others count as Latin.
+constexpr CharacterSet kLatin{0, QFontDatabase::Latin, QT_TRANSLATE_NOOP("FontChoice", "Latin")};
+constexpr CharacterSet kCharacterSets[] = {
+    {161, QFontDatabase::Greek, QT_TRANSLATE_NOOP("FontChoice", "Greek")},
+    {204, QFontDatabase::Cyrillic, QT_TRANSLATE_NOOP("FontChoice", "Cyrillic")},
+    {222, QFontDatabase::Thai, QT_TRANSLATE_NOOP("FontChoice", "Thai")},
+};
+
+const CharacterSet &Find(std::uint8_t charset)
+{
+    for (const CharacterSet &known : kCharacterSets) {
+        if (known.charset == charset)
+            return known;
     }
+    return kLatin;
 }
 
 // A face that covers the font's writing system: its own, else the stand-in, else any installed
@@ -38,7 +48,8 @@ QString Face(const FontSpec &spec)
     if (found != known.cend())
         return *found;
 
-    const QFontDatabase::WritingSystem system = WritingSystem(spec.charset);
+    const CharacterSet &characterSet = Find(spec.charset);
+    const QFontDatabase::WritingSystem system = characterSet.system;
     const auto covers = [system](const QString &family) {
         return QFontDatabase::hasFamily(family) &&
                QFontDatabase::writingSystems(family).contains(system);
@@ -47,9 +58,13 @@ QString Face(const FontSpec &spec)
     if (face.isEmpty()) {
         const QStringList covering = QFontDatabase::families(system);
         face = covering.isEmpty() ? kStandInFace : covering.first();
-        if (covering.isEmpty())
-            qWarning("No installed font covers %s (character set %d): its texts may not show.",
-                     qPrintable(QFontDatabase::writingSystemName(system)), spec.charset);
+        if (covering.isEmpty()) {
+            const QString line = UserMessages::Translate(
+                "FontChoice",
+                "No installed font covers %1 (character set %2): its texts may not show.");
+            const QString name = UserMessages::Translate("FontChoice", characterSet.name);
+            qWarning("%s", qUtf8Printable(line.arg(name, QString::number(spec.charset))));
+        }
     }
     return *known.insert(key, face);
 }

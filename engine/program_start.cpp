@@ -2,6 +2,7 @@
 
 #include "font_set_up.h"
 #include "test_window.h"
+#include "user_messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -47,18 +48,22 @@ bool NamesProgramBeside(const std::string &name)
     return other.isFile() && other.isExecutable();
 }
 
-// Empty when the program may start; otherwise the one line that says why it does not.
-std::string Refusal(const std::string &program, int argc, char *argv[])
+// Empty when the program may start; otherwise the one line that says why it does not, in the
+// user's language.
+QString Refusal(const std::string &program, int argc, char *argv[])
 {
     if (argc <= 1)
         return {};
     std::string typed = program;
     for (int i = 1; i < argc; ++i)
         typed += std::string(" ") + argv[i];
-    std::string refusal = program + ": this program takes no arguments";
+    const QString name = QString::fromLocal8Bit(program);
     if (NamesProgramBeside(typed))
-        refusal += "; to start \"" + typed + "\", put its name in quotes: \"" + typed + "\"";
-    return refusal;
+        return UserMessages::Translate("ProgramStart",
+                                       "%1: this program takes no arguments; to start \"%2\", put "
+                                       "its name in quotes: \"%2\"")
+            .arg(name, QString::fromLocal8Bit(typed));
+    return UserMessages::Translate("ProgramStart", "%1: this program takes no arguments").arg(name);
 }
 
 // Outside a desktop session there is no session bus; asked for one (the accessibility bridge
@@ -93,9 +98,9 @@ void SetIdentity(const char *desktopId)
 int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
 {
     std::string program = program_invocation_short_name;
-    const std::string refusal = Refusal(program, argc, argv);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
+    const QString refusal = Refusal(program, argc, argv);
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(refusal));
         return kRefusedStatus;
     }
     FontSetUp fonts;
