@@ -24,6 +24,7 @@ test_packages=(
     qt6-base-private-dev
     # the screen reader itself, as users have it, for the test of what it says
     orca
+    clang # the suite built once more by a second compiler
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")
@@ -67,6 +68,14 @@ test)
     cmake --build build-sanitize --parallel "$jobs"
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" ||
         status=1
+    # And built by Clang, whose checks differ from GCC's; there a warning fails the build.
+    CXX=clang++ cmake -S . -B build-clang -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    if cmake --build build-clang --parallel "$jobs"; then
+        ctest --test-dir build-clang --output-on-failure --no-tests=error --parallel "$jobs" ||
+            status=1
+    else
+        status=1
+    fi
     exit "$status"
     ;;
 esac
