@@ -16,6 +16,7 @@ run_packages=(
 test_packages=(
     # the end-to-end tests: a private X server, real input, the accessibility bus
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
+    python3-pytest # which runs them
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     openbox # the end-to-end tests: a real window manager that draws a frame
