@@ -12,6 +12,7 @@ tests/conftest.py turns this into pytest fixtures (`desktop`, `programs`, `facts
         (PATH, DISPLAY, the session bus, the sanitizers' options, LANG), plus the settings given;
         a setting of None leaves that variable out.
     wait_until(condition, what, timeout=10) -> condition()'s first true value
+    end_process(popen) -> ends a process the test started, by its PID
     xdotool(*args) -> its output; real input to the X server
     window_of(pid, timeout=30) -> the X window id of the process's visible window
     application_of(pid, timeout=15) -> the process's application on the accessibility bus
@@ -163,14 +164,19 @@ class Desktop:
 
     def stop(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            end_process(process)
         shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def end_process(process):
+    """Ends a process the test started (a Popen), by its PID: asked first, then killed."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def window_of(pid, timeout=30.0):

@@ -22,7 +22,8 @@ import tty
 import pyatspi
 import pytest
 
-from harness import EXIT, GRADE, application_of, program_environment, window_of, xdotool
+from harness import (EXIT, GRADE, application_of, end_process, program_environment, window_of,
+                     xdotool)
 
 # The mark the run gets: every question answered right but question 3.
 MARK = "4"
@@ -278,18 +279,8 @@ def orca(desktop, home, speech):
             time.sleep(0.05)
         yield process
     finally:
-        end(process)
+        end_process(process)
         said.close()
-
-
-def end(process):
-    if process.poll() is None:
-        process.terminate()
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 def test_whole_test_by_keyboard(orca, speech, options, facts, program):
@@ -326,4 +317,4 @@ def test_whole_test_by_keyboard(orca, speech, options, facts, program):
                 fail(f"{question!r} heard {told} times for {entries} entries", heard)
         print(f"{program}: {run.steps} keys, {len(heard)} utterances")
     finally:
-        end(started)
+        end_process(started)
