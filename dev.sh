@@ -12,10 +12,13 @@ run_packages=(
     cmake g++ make qt6-base-dev
     fonts-liberation2 # stands in for "MS Sans Serif", with Cyrillic
     libfontconfig-dev # the font configuration is loaded while the display connects
+    # the programs' own lines in Russian: Qt's LinguistTools for CMake, and lupdate and lrelease
+    qt6-tools-dev qt6-l10n-tools
 )
 test_packages=(
     # the end-to-end tests: a private X server, real input, the accessibility bus
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
+    python3-pytest # which runs them
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     openbox # the end-to-end tests: a real window manager that draws a frame
@@ -24,6 +27,11 @@ test_packages=(
     qt6-base-private-dev
     # the screen reader itself, as users have it, for the test of what it says
     orca
+    # the manual pages: rendered, read by lexgrog, indexed for whatis and apropos
+    man-db
+    # the messages test makes a Russian locale of its own from the locales' sources
+    locales
+    clang # the suite built once more by a second compiler
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")
@@ -67,6 +75,14 @@ test)
     cmake --build build-sanitize --parallel "$jobs"
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" ||
         status=1
+    # And built by Clang, whose checks differ from GCC's; there a warning fails the build.
+    CXX=clang++ cmake -S . -B build-clang -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    if cmake --build build-clang --parallel "$jobs"; then
+        ctest --test-dir build-clang --output-on-failure --no-tests=error --parallel "$jobs" ||
+            status=1
+    else
+        status=1
+    fi
     exit "$status"
     ;;
 esac

@@ -27,7 +27,7 @@ function(morvela_add_program)
     set(definition morvela_${arg_DIR})
     add_library(${definition} STATIC ${source}/${arg_DIR}.h ${source}/${arg_DIR}.cpp)
     target_include_directories(${definition} PUBLIC ${source})
-    target_link_libraries(${definition} PUBLIC morvela_engine)
+    target_link_libraries(${definition} PUBLIC morvela_engine PRIVATE morvela_classic_window)
 
     # The program; its target's name has no blank, its file's name may.
     string(REPLACE " " "_" program "${arg_NAME}")
@@ -72,15 +72,33 @@ function(morvela_add_program)
     set(templates ${PROJECT_SOURCE_DIR}/assets/desktop)
     configure_file(${templates}/app.desktop.in ${binary}/${arg_ID}.desktop @ONLY)
     configure_file(${templates}/app.metainfo.xml.in ${binary}/${arg_ID}.metainfo.xml @ONLY)
-    configure_file(${templates}/app.1.in ${binary}/${arg_ID}.1 @ONLY)
-    # The manual page, named after the command, blank and all.
-    set(manual "${binary}/${arg_NAME}.1.gz")
-    add_custom_command(OUTPUT ${manual}
-        COMMAND gzip -9 -n -c ${binary}/${arg_ID}.1 > ${manual}
-        DEPENDS ${binary}/${arg_ID}.1
-        VERBATIM)
-    add_custom_target(manual_${arg_ID} ALL DEPENDS ${manual})
-    install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # The manual pages, English and Russian, each named after the command, blank and all. On
+    # their NAME line the name's blanks are no-break spaces (UTF-8 C2 A0), since whatis and
+    # apropos skip a name with a blank in it.
+    string(ASCII 194 160 no_break_space)
+    string(REPLACE " " "${no_break_space}" APP_MAN_NAME "${arg_NAME}")
+    # Elsewhere in the text a blank that neither breaks nor stretches.
+    string(REPLACE " " "\\ " APP_ROFF_NAME "${arg_NAME}")
+    set(manuals)
+    foreach(language IN ITEMS en ru)
+        set(suffix)
+        set(folder man1)
+        if(NOT language STREQUAL "en")
+            set(suffix .${language})
+            set(folder ${language}/man1)
+        endif()
+        set(page ${binary}/${arg_ID}${suffix}.1)
+        configure_file(${templates}/app${suffix}.1.in ${page} @ONLY)
+        set(manual "${binary}/man/${folder}/${arg_NAME}.1.gz")
+        add_custom_command(OUTPUT ${manual}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${binary}/man/${folder}
+            COMMAND gzip -9 -n -c ${page} > ${manual}
+            DEPENDS ${page}
+            VERBATIM)
+        list(APPEND manuals ${manual})
+        install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder})
+    endforeach()
+    add_custom_target(manual_${arg_ID} ALL DEPENDS ${manuals})
     install(FILES ${binary}/${arg_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${binary}/${arg_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

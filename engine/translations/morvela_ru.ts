@@ -1,0 +1,38 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>FontChoice</name>
+    <message>
+        <source>Latin</source>
+        <translation>латиница</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>греческое письмо</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>кириллица</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>тайское письмо</translation>
+    </message>
+    <message>
+        <source>No installed font covers %1 (character set %2): its texts may not show.</source>
+        <translation>Ни один установленный шрифт не поддерживает письменность «%1» (набор символов %2): надписи могут не отображаться.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramStart</name>
+    <message>
+        <source>%1: this program takes no arguments; to start &quot;%2&quot;, put its name in quotes: &quot;%2&quot;</source>
+        <translation>%1: программа не принимает аргументов; чтобы запустить «%2», возьмите имя в кавычки: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1: this program takes no arguments</source>
+        <translation>%1: программа не принимает аргументов</translation>
+    </message>
+</context>
+</TS>

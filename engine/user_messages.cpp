@@ -1,0 +1,83 @@
+#include "user_messages.h"
+
+#include <QFile>
+#include <QTranslator>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+
+namespace {
+
+// The compiled-in translation to a language ("ru_RU" or "ru"), or empty if there is none.
+QString CompiledIn(const QString &language)
+{
+    const QString path = QStringLiteral(":/morvela/i18n/morvela_%1.qm").arg(language);
+    return QFile::exists(path) ? path : QString();
+}
+
+// What a locale or LANGUAGE entry ("ru_RU.UTF-8@euro") asks for: its language with the country,
+// then the language alone, as gettext looks them up.
+QStringList Candidates(const QString &entry)
+{
+    const QString language = entry.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    QStringList candidates{language};
+    if (language.contains(QLatin1Char('_')))
+        candidates.append(language.section(QLatin1Char('_'), 0, 0));
+    return candidates;
+}
+
+bool IsEnglish(const QString &language)
+{
+    return language == QLatin1String("en") || language.startsWith(QLatin1String("en_"));
+}
+
+} // namespace
+
+QString UserMessages::Translation(const char *messagesLocale, const char *languages)
+{
+    if (messagesLocale == nullptr || std::strcmp(messagesLocale, "C") == 0 ||
+        std::strcmp(messagesLocale, "POSIX") == 0)
+        return {};
+    if (languages != nullptr && *languages != '\0') {
+        // As gettext does, the list ends at C; unlike gettext, which would pass over English for
+        // want of a catalog, English is the language these lines are written in.
+        for (const QString &entry : QString::fromUtf8(languages).split(QLatin1Char(':'))) {
+            if (entry == QLatin1String("C") || entry == QLatin1String("POSIX"))
+                return {};
+            for (const QString &language : Candidates(entry)) {
+                if (language.isEmpty())
+                    continue;
+                if (IsEnglish(language))
+                    return {};
+                const QString path = CompiledIn(language);
+                if (!path.isEmpty())
+                    return path;
+            }
+        }
+        return {};
+    }
+    for (const QString &language : Candidates(QString::fromUtf8(messagesLocale))) {
+        const QString path = CompiledIn(language);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+QString UserMessages::Translate(const char *context, const char *source)
+{
+    const QString english = QString::fromUtf8(source);
+    // The toolkit sets the locale the same way when it starts; a line printed before that (a
+    // refused start) needs it set here.
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        return english;
+    const QString path = Translation(std::setlocale(LC_MESSAGES, nullptr), std::getenv("LANGUAGE"));
+    QTranslator translator;
+    if (path.isEmpty() || !translator.load(path))
+        return english;
+    const QString translated = translator.translate(context, source);
+    return translated.isEmpty() ? english : translated;
+}
