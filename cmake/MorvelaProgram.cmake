@@ -15,6 +15,19 @@ set(MORVELA_WINDOW_ICON_SIZES 16 32 48)
 set(MORVELA_SCREENSHOT_BASE "${PROJECT_HOMEPAGE_URL}screenshots" CACHE STRING
     "Where the AppStream screenshots are published")
 
+# One of a program's icons, made from the picture by make_icon: OUTPUT.png for the theme,
+# OUTPUT.argb as bare pixels; MARK is the program's mark, or empty.
+function(morvela_make_icon output size mark)
+    get_filename_component(folder ${output} DIRECTORY)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                $<TARGET_FILE:make_icon> ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg ${size}
+                ${output} ${mark}
+        DEPENDS make_icon ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg
+        VERBATIM)
+endfunction()
+
 function(morvela_add_program)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "ID;NAME;DIR;MARK;TOPICS;TOPICS_RU" "")
     foreach(required IN ITEMS ID NAME DIR TOPICS TOPICS_RU)
@@ -42,28 +55,18 @@ function(morvela_add_program)
 
     # Icons, installed in the theme; those of the window's title bar also compiled in, as bare
     # pixels that the window shows as they lie.
-    set(icons)
+    set(theme_icons)
     foreach(size IN LISTS MORVELA_ICON_SIZES)
         set(icon ${binary}/icons/${size}/${arg_ID}.png)
-        add_custom_command(OUTPUT ${icon}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${binary}/icons/${size}
-            COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-                    $<TARGET_FILE:make_icon> ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg ${size}
-                    ${icon} ${arg_MARK}
-            DEPENDS make_icon ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg
-            VERBATIM)
-        add_custom_target(icon_${arg_ID}_${size} ALL DEPENDS ${icon})
+        morvela_make_icon(${icon} ${size} "${arg_MARK}")
+        list(APPEND theme_icons ${icon})
         install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
+    add_custom_target(icons_${program} ALL DEPENDS ${theme_icons})
+    set(icons)
     foreach(size IN LISTS MORVELA_WINDOW_ICON_SIZES)
         set(icon ${binary}/icons/${size}/${arg_ID}.argb)
-        add_custom_command(OUTPUT ${icon}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${binary}/icons/${size}
-            COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-                    $<TARGET_FILE:make_icon> ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg ${size}
-                    ${icon} ${arg_MARK}
-            DEPENDS make_icon ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg
-            VERBATIM)
+        morvela_make_icon(${icon} ${size} "${arg_MARK}")
         set_source_files_properties(${icon} PROPERTIES QT_RESOURCE_ALIAS ${size}.argb)
         list(APPEND icons ${icon})
     endforeach()
