@@ -1,7 +1,10 @@
 // Makes an application icon from the programs' picture: the whole picture, fitted into a square
 // of the given size with clear margins at the sides, and the program's mark, where it has one, on
 // a round badge at the lower right, large enough to tell the icons apart at 16 pixels:
-// make_icon PICTURE.jpg SIZE OUTPUT.png [MARK]
+// make_icon PICTURE.jpg SIZE OUTPUT.png|OUTPUT.argb [MARK]
+// An OUTPUT.argb holds the bare pixels, premultiplied ARGB32 row after row, for the window to
+// show as they lie, with no image reader (which would load every image plugin to ask it).
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,7 +20,7 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const int size = argc == 4 || argc == 5 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
     if (size <= 0) {
-        std::fprintf(stderr, "usage: make_icon PICTURE.jpg SIZE OUTPUT.png [MARK]\n");
+        std::fprintf(stderr, "usage: make_icon PICTURE.jpg SIZE OUTPUT.png|OUTPUT.argb [MARK]\n");
         return 2;
     }
     const QImage picture(QString::fromLocal8Bit(argv[1]));
@@ -57,7 +60,17 @@ int main(int argc, char *argv[])
     }
     painter.end();
 
-    if (!icon.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    bool written = false;
+    if (output.endsWith(QStringLiteral(".argb"))) {
+        QFile file(output);
+        written = file.open(QIODevice::WriteOnly) &&
+                  file.write(reinterpret_cast<const char *>(icon.constBits()),
+                             icon.sizeInBytes()) == icon.sizeInBytes();
+    } else {
+        written = icon.save(output, "PNG");
+    }
+    if (!written) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[3]);
         return 1;
     }

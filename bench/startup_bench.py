@@ -3,8 +3,8 @@
 Starts each program many times on a private Xvfb and session bus, in turn with two reference
 programs: an empty Qt Widgets window and a Qt window with one label in the same face. A run's time
 runs from just before exec to the first damage of its window after the window is mapped; its
-memory is the finished process's peak resident set. Prints medians and the ratios to the
-references, also taken round by round.
+memory is the peak resident set at that first frame (and, for comparison, that of the finished
+process). Prints medians and the ratios to the references, also taken round by round.
 """
 
 import argparse
@@ -46,8 +46,18 @@ def start_session_bus():
     return bus, address
 
 
+def peak_rss(pid):
+    """The process's peak resident set so far, in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no VmHWM for process {pid}")
+
+
 def measure(x, program, env):
-    """One run: seconds to the first frame, and peak RSS in KiB."""
+    """One run: seconds to the first frame, peak RSS at the first frame and of the finished
+    process, in KiB."""
     damage_notify = x.query_extension("DAMAGE").first_event + damage.DamageNotifyCode
     damages = {}
     mapped = None
@@ -70,6 +80,7 @@ def measure(x, program, env):
         elif (event.type == damage_notify and mapped is not None
               and event.drawable.id == mapped.id):
             first_frame = time.monotonic() - started
+    at_first_frame = peak_rss(process.pid)
 
     close = protocol.event.ClientMessage(
         window=mapped, client_type=x.intern_atom("WM_PROTOCOLS"),
@@ -82,7 +93,50 @@ def measure(x, program, env):
         raise RuntimeError(f"{program} ended with status {process.returncode}")
     while x.pending_events():
         x.next_event()
-    return first_frame, usage.ru_maxrss
+    return first_frame, at_first_frame, usage.ru_maxrss
+
+
+class Session:
+    """A private Xvfb and session bus, with a connection that sees every window made on it."""
+
+    def __enter__(self):
+        self.server, name = start_xvfb()
+        try:
+            self.bus, bus_address = start_session_bus()
+        except Exception:
+            self.server.terminate()
+            self.server.wait()
+            raise
+        self.env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
+                        DBUS_SESSION_BUS_ADDRESS=bus_address)
+        self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.x = display.Display(name)
+        # Damage cannot watch the programs' input-only windows; those refusals are expected.
+        self.x.set_error_handler(lambda error, request: None)
+        self.x.damage_query_version()  # the extension answers nothing before this
+        self.x.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        return self
+
+    def rounds(self, programs, runs):
+        """Each program once unmeasured (to fill the file cache), then runs rounds of all of
+        them, in a different order each round so that no program always follows the same one.
+        Returns, for each program, its lists of seconds, KiB at the first frame and KiB at the
+        end."""
+        results = {p: ([], [], []) for p in programs}
+        for p in programs:
+            measure(self.x, p, self.env)
+        for run in range(runs):
+            for p in programs[run % len(programs):] + programs[:run % len(programs)]:
+                for values, value in zip(results[p], measure(self.x, p, self.env)):
+                    values.append(value)
+        return results
+
+    def __exit__(self, *exception):
+        self.x.close()
+        self.bus.terminate()
+        self.bus.wait()
+        self.server.terminate()
+        self.server.wait()
 
 
 def main():
@@ -93,43 +147,20 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     args = parser.parse_args()
 
-    server, name = start_xvfb()
-    bus, bus_address = start_session_bus()
-    try:
-        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb",
-                   DBUS_SESSION_BUS_ADDRESS=bus_address)
-        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        x = display.Display(name)
-        # Damage cannot watch the programs' input-only windows; those refusals are expected.
-        x.set_error_handler(lambda error, request: None)
-        x.damage_query_version()  # the extension answers nothing before this
-        x.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
-        programs = args.program + [args.empty, args.one_label]
-        results = {p: ([], []) for p in programs}
-        for p in programs:  # one unmeasured start each, to fill the file cache
-            measure(x, p, env)
-        for run in range(args.runs):
-            # A different order each round, so that no program always follows the same one.
-            for p in programs[run % len(programs):] + programs[:run % len(programs)]:
-                seconds, rss = measure(x, p, env)
-                results[p][0].append(seconds)
-                results[p][1].append(rss)
-        x.close()
-    finally:
-        bus.terminate()
-        bus.wait()
-        server.terminate()
-        server.wait()
+    programs = args.program + [args.empty, args.one_label]
+    with Session() as session:
+        results = session.rounds(programs, args.runs)
 
     def medians(p):
         return statistics.median(results[p][0]) * 1000, statistics.median(results[p][1]) / 1024
+    finished = {p: statistics.median(results[p][2]) / 1024 for p in programs}
 
     empty_ms, empty_mb = medians(args.empty)
     label_ms, label_mb = medians(args.one_label)
-    print(f"{'program':<22}{'first frame ms':>16}{'peak RSS MiB':>14}")
+    print(f"{'program':<22}{'first frame ms':>16}{'peak RSS MiB':>14}{'at the end':>12}")
     for p in programs:
         ms, mb = medians(p)
-        print(f"{os.path.basename(p):<22}{ms:>16.1f}{mb:>14.2f}")
+        print(f"{os.path.basename(p):<22}{ms:>16.1f}{mb:>14.2f}{finished[p]:>12.2f}")
     print(f"median of {args.runs} runs each")
 
     def paired(p):
@@ -145,7 +176,8 @@ def main():
         print(f"{os.path.basename(p)}: start-up {ms / label_ms:.3f} x one label "
               f"(round by round {ratio:.3f}, middle half {low:.3f}-{high:.3f}; target <= 1.10), "
               f"{ms / empty_ms:.3f} x empty window; "
-              f"peak RSS one label {mb - label_mb:+.2f} MiB (target <= +1.5)")
+              f"peak RSS at the first frame one label {mb - label_mb:+.2f} MiB (target <= +1.5; "
+              f"at the end {finished[p] - finished[args.one_label]:+.2f})")
 
 
 if __name__ == "__main__":

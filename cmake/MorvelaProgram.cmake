@@ -10,8 +10,23 @@
 # registered for the tests, the screenshots and the benchmarks.
 
 set(MORVELA_ICON_SIZES 16 24 32 48 64 128 256)
+# The sizes title bars and task bars draw the window's own icon at.
+set(MORVELA_WINDOW_ICON_SIZES 16 32 48)
 set(MORVELA_SCREENSHOT_BASE "${PROJECT_HOMEPAGE_URL}screenshots" CACHE STRING
     "Where the AppStream screenshots are published")
+
+# One of a program's icons, made from the picture by make_icon: OUTPUT.png for the theme,
+# OUTPUT.argb as bare pixels; MARK is the program's mark, or empty.
+function(morvela_make_icon output size mark)
+    get_filename_component(folder ${output} DIRECTORY)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                $<TARGET_FILE:make_icon> ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg ${size}
+                ${output} ${mark}
+        DEPENDS make_icon ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg
+        VERBATIM)
+endfunction()
 
 function(morvela_add_program)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "ID;NAME;DIR;MARK;TOPICS;TOPICS_RU" "")
@@ -38,22 +53,26 @@ function(morvela_add_program)
     target_link_libraries(${program} PRIVATE ${definition} morvela_window)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-    # Icons, installed in the theme and compiled in for desktops without the theme's copy.
-    set(icons)
+    # Icons, installed in the theme; those of the window's title bar also compiled in, as bare
+    # pixels that the window shows as they lie.
+    set(theme_icons)
     foreach(size IN LISTS MORVELA_ICON_SIZES)
         set(icon ${binary}/icons/${size}/${arg_ID}.png)
-        add_custom_command(OUTPUT ${icon}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${binary}/icons/${size}
-            COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-                    $<TARGET_FILE:make_icon> ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg ${size}
-                    ${icon} ${arg_MARK}
-            DEPENDS make_icon ${PROJECT_SOURCE_DIR}/assets/winter_pine.jpg
-            VERBATIM)
-        set_source_files_properties(${icon} PROPERTIES QT_RESOURCE_ALIAS ${size}.png)
-        list(APPEND icons ${icon})
+        morvela_make_icon(${icon} ${size} "${arg_MARK}")
+        list(APPEND theme_icons ${icon})
         install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
-    qt_add_resources(${program} "icon_${program}" PREFIX "/morvela/icon" FILES ${icons})
+    add_custom_target(icons_${program} ALL DEPENDS ${theme_icons})
+    set(icons)
+    foreach(size IN LISTS MORVELA_WINDOW_ICON_SIZES)
+        set(icon ${binary}/icons/${size}/${arg_ID}.argb)
+        morvela_make_icon(${icon} ${size} "${arg_MARK}")
+        set_source_files_properties(${icon} PROPERTIES QT_RESOURCE_ALIAS ${size}.argb)
+        list(APPEND icons ${icon})
+    endforeach()
+    # Uncompressed, so that the pixels are read where they lie.
+    qt_add_resources(${program} "icon_${program}" PREFIX "/morvela/icon" OPTIONS --no-compress
+        FILES ${icons})
 
     # The desktop entry, AppStream data and manual page, from one template each.
     set(APP_ID ${arg_ID})

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QSessionManager>
 
 #include <cerrno>
@@ -83,13 +86,20 @@ void KeepOffAbsentBus()
 // Tells the programs apart on the desktop: a task bar finds the menu entry, and with it the
 // entry's icon in the desktop's theme, by this name. The window carries the compiled-in copy of
 // that icon, at the sizes title bars and task bars draw, for window managers that read it from
-// the window; looking it up in the theme would cost a start about 8 ms.
+// the window: bare pixels, shown as they lie. Looking it up in the theme would cost a start about
+// 8 ms, and decoding a picture file loads every image plugin Qt has, to ask each about it.
 void SetIdentity(const char *desktopId)
 {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
     QIcon icon;
-    for (const int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/morvela/icon/%1.png").arg(size), QSize(size, size));
+    for (const int size : {MORVELA_WINDOW_ICON_SIZES}) {
+        const QResource pixels(QStringLiteral(":/morvela/icon/%1.argb").arg(size));
+        if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+            pixels.size() != qint64(size) * size * 4)
+            continue;
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(pixels.data(), size, size, QImage::Format_ARGB32_Premultiplied)));
+    }
     QApplication::setWindowIcon(icon);
 }
 

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -75,9 +74,6 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     m_scroll->setObjectName(QStringLiteral("Form1Scroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
 
     m_client = new QWidget(m_scroll);
     m_client->setObjectName(QStringLiteral("Form1Client"));
@@ -226,6 +222,9 @@ void TestWindow::FitAndCentre()
     const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const QSize size = WindowSize(m_client->size(), available.size().shrunkBy(frame), bar);
     setFixedSize(size);
+    // The scroll area fills the window. A layout would place it too, but would ask it for a size
+    // hint, which it measures in the desktop's default font: a face loaded for nothing.
+    m_scroll->setGeometry(rect());
 
     const QSize whole = size.grownBy(frame);
     move(available.left() + (available.width() - whole.width()) / 2,

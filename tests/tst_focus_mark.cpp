@@ -1,6 +1,8 @@
 // The colour of a box's focus mark, for palettes of every kind: the palette's highlight where it
-// stands out from the window at least 3:1, else the text colour.
+// stands out from the window at least 3:1, else the text colour. And the contrast ratio it is
+// chosen by, against the guidelines' own figures.
 
+#include "contrast.h"
 #include "test_window_style.h"
 
 #include <QImage>
@@ -9,14 +11,49 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <cmath>
+
 class TestFocusMark : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void contrastRatio_data();
+    void contrastRatio();
     void colour_data();
     void colour();
 };
+
+void TestFocusMark::contrastRatio_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("a colour on itself")
+        << QColor(0x30, 0x8c, 0xc6) << QColor(0x30, 0x8c, 0xc6) << 1.0;
+    QTest::newRow("grey 77 on white")
+        << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.478089453577214;
+    QTest::newRow("blue on light grey")
+        << QColor(0x30, 0x8c, 0xc6) << QColor(0xef, 0xef, 0xef) << 3.2083649659120206;
+    QTest::newRow("red on blue") << QColor(Qt::red) << QColor(Qt::blue) << 2.148936170212766;
+    // Below the curve's foot, where it is linear.
+    QTest::newRow("near black on black")
+        << QColor(0x0a, 0x0a, 0x0a) << QColor(Qt::black) << 1.0607053967097675;
+}
+
+void TestFocusMark::contrastRatio()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, expected);
+    const double ratio = ContrastRatio(a, b);
+    // QColor gives its channels as floats.
+    QVERIFY2(std::abs(ratio - expected) < 1e-6,
+             qPrintable(QStringLiteral("%1, expected %2").arg(ratio, 0, 'g', 17).arg(expected)));
+}
 
 void TestFocusMark::colour_data()
 {
