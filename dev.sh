@@ -58,31 +58,28 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || ask_administrator
 fi
 
+# The builds are CMakePresets.json's: default (build/), sanitize and clang.
 jobs=$(nproc)
-cmake -S . -B build
-cmake --build build --parallel "$jobs"
+cmake --preset default
+cmake --build --preset default --parallel "$jobs"
 
 case "$1" in
 run)
     exec build/first_test/Morvela
     ;;
 test)
-    # Both runs, whatever the first gives: as built, then with AddressSanitizer and
-    # UndefinedBehaviorSanitizer.
+    # Every run, whatever the one before gives: as built, then with AddressSanitizer and
+    # UndefinedBehaviorSanitizer, then built by Clang, whose checks differ from GCC's (there a
+    # warning fails the build).
     status=0
-    ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs" || status=1
-    cmake -S . -B build-sanitize -DMORVELA_SANITIZE=ON
-    cmake --build build-sanitize --parallel "$jobs"
-    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" ||
-        status=1
-    # And built by Clang, whose checks differ from GCC's; there a warning fails the build.
-    CXX=clang++ cmake -S . -B build-clang -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-    if cmake --build build-clang --parallel "$jobs"; then
-        ctest --test-dir build-clang --output-on-failure --no-tests=error --parallel "$jobs" ||
+    ctest --preset default --parallel "$jobs" || status=1
+    for preset in sanitize clang; do
+        if cmake --preset "$preset" && cmake --build --preset "$preset" --parallel "$jobs"; then
+            ctest --preset "$preset" --parallel "$jobs" || status=1
+        else
             status=1
-    else
-        status=1
-    fi
+        fi
+    done
     exit "$status"
     ;;
 esac

@@ -2,7 +2,11 @@
 the programs on, and the ways to find, read and drive their windows there.
 
 Every failure here raises AssertionError (under pytest, a failed test); nothing here exits.
-tests/conftest.py turns this into pytest fixtures (`desktop`, `programs`, `facts`, `options`).
+tests/conftest.py turns this into pytest fixtures: `desktop` (one for the session, skipped with
+the reason where a tool is missing), `options` (the command line: --bin-dir, --programs, --facts,
+--size, --window-manager, ...), `facts` (each program's answer key by name), `shot` (a picture
+of a run's window), and the parameter `program`, which runs a test once for each program.
+GRADE and EXIT are the buttons' captions.
 
     desktop = Desktop.start(size="1280x1024", window_manager=False)
         A private X server (Xvfb), session bus and accessibility bus, and openbox if asked;
