@@ -9,7 +9,6 @@ after it is checked against what the pupil must hear, and against what must neve
 import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -262,11 +261,10 @@ def main():
         if not start_accessibility_bus():
             print("SKIPPED: the screen-reader test needs at-spi2-core (./dev.sh test installs it)")
             sys.exit(77)
-        # Orca declines to start while a process named orca of the same user runs, anywhere. Run
-        # by the interpreter, this one is named after it: another run of this test neither stops
-        # it nor is stopped by it. The user's own screen reader still stops it, with Orca's word.
+        # run_orca.sh has put the test in a PID namespace of its own, where this is the only
+        # Orca: no other of the same user stops it or is stopped by it.
         orca = subprocess.Popen(
-            [sys.executable, shutil.which("orca"), "--user-prefs", args.orca_prefs,
+            ["orca", "--user-prefs", args.orca_prefs,
              "--debug-file", log.terminal],
             stdin=subprocess.DEVNULL, stdout=(said := tempfile.TemporaryFile("w+")),
             stderr=subprocess.STDOUT)

@@ -10,6 +10,34 @@ set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 PYTHON PROGRAM PROGRAM_FACTS ROW" >&2; exit 2; }
 python=$1 program=$2 program_facts=$3 row=$4
 here=$(cd "$(dirname "$0")" && pwd)
+
+# Orca refuses to start while any other process named orca of the same user runs (it looks with
+# pgrep), and ends them when asked to replace them. So the test runs in a PID namespace of its
+# own, where it sees only its own processes; beside it runs a process of the same user named orca,
+# as a user's own screen reader would, which must neither stop the test nor be ended by it.
+if [ -z "${MORVELA_OWN_PID_NAMESPACE:-}" ]; then
+    isolate=(unshare --pid --fork --mount-proc)
+    # Without root, a user namespace (the user mapped to itself) gives the right to make one.
+    [ "$(id -u)" -eq 0 ] || isolate=(unshare --user --map-current-user --pid --fork --mount-proc)
+    if ! reason=$("${isolate[@]}" true 2>&1); then
+        echo "SKIPPED: no PID namespace of its own can be made for Orca (${isolate[*]}: $reason)"
+        exit 77
+    fi
+    decoy_dir=$(mktemp -d)
+    cp "$(command -v sleep)" "$decoy_dir/orca"
+    "$decoy_dir/orca" infinity &
+    decoy=$!
+    status=0
+    MORVELA_OWN_PID_NAMESPACE=1 "${isolate[@]}" "$0" "$@" || status=$?
+    if [ "$(cat "/proc/$decoy/comm" 2>/dev/null)" != orca ]; then
+        echo "FAIL: the other process named orca (pid $decoy) did not outlive the test" >&2
+        status=1
+    fi
+    kill "$decoy" 2>/dev/null || true
+    wait "$decoy" 2>/dev/null || true
+    rm -rf "$decoy_dir"
+    exit $status
+fi
 . "$here/../e2e/e2e_tools.sh"
 require_e2e_tools orca
 
