@@ -24,6 +24,9 @@ test_packages=(
     qt6-base-private-dev
     # the screen reader itself, as users have it, for the test of what it says
     orca
+    # the Wayland tests: Debian's compositor with its shell and panel, its X server for X
+    # clients, and Qt's Wayland plugin for the programs' native run
+    weston xwayland qt6-wayland
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")
