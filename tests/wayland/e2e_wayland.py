@@ -176,13 +176,23 @@ class WaylandRun:
                 return (rect[0] + m, rect[1] + m, rect[2] - m, rect[3] - m), opaque
         return None
 
-    def settled_view(self):
-        """The window's place once the compositor has stopped moving or resizing it."""
+    def settled_view(self, where):
+        """The window's place once the compositor has stopped moving or resizing it inside the
+        given area (a window asking to be maximized may first be mapped at another size); the
+        last place seen, if it never does."""
+        last = [None]
+
         def settled():
-            first = self.view()
-            time.sleep(0.5)
-            return first if first is not None and first == self.view() else None
-        return wait_until(settled, self.name + "'s window mapped and still", timeout=20)
+            last[0] = self.view()
+            time.sleep(1)
+            still = last[0] is not None and last[0] == self.view()
+            return last[0] if still and inside(last[0][0], where) else None
+        try:
+            return wait_until(settled, self.name + "'s window mapped and still", timeout=15)
+        except AssertionError:
+            if last[0] is None:
+                raise
+            return last[0]
 
     def motif_hints(self):
         """What the window asks of the X window manager (through XWayland only)."""
@@ -222,12 +232,12 @@ class WaylandTest(unittest.TestCase):
         facts = FACTS[program]
         run = WaylandRun(program, way)
         try:
-            (window, client) = run.settled_view()
             output, views = scene_graph()
             panels = [rect for description, rect, _ in views if "panel for output" in description]
             self.assertEqual(len(panels), 1, views)
             # The panel lies along the top: the free area is the output below it.
             free = (output[0], panels[0][3], output[2], output[3])
+            (window, client) = run.settled_view(free)
             print(f"{program}, {way}: window {window}, free area {free}", flush=True)
             self.assertTrue(inside(window, free), f"window {window} outside the free area {free}")
             self.assertTrue(client and inside(client, window), f"client {client} in {window}")
