@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -249,14 +250,32 @@ void TestWindow::ShowCentred()
         if (client.width() <= room.width() && client.height() <= room.height()) {
             setFixedSize(client);
             show();
-        } else {
+        } else if (QGuiApplication::platformName() == QLatin1String("wayland")) {
             showMaximized();
+        } else {
+            // Through XWayland the request is made once the window is mapped: weston's window
+            // manager may miss one made before (the window then keeps its first size).
+            resize(client.boundedTo(room));
+            winId();
+            windowHandle()->installEventFilter(this);
+            m_maximizeWhenMapped = true;
+            show();
         }
         return;
     }
     m_placement = Placement::FrameUnknown;
     FitAndCentre();
     show();
+}
+
+bool TestWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_maximizeWhenMapped && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        m_maximizeWhenMapped = false;
+        showMaximized();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // A window manager's frame is known only once it has framed the mapped window (the toolkit

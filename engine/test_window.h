@@ -40,6 +40,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Placement
@@ -65,6 +66,7 @@ private:
     QPushButton *m_grade = nullptr;
     QLabel *m_result = nullptr;
     Placement m_placement = Placement::Hidden;
+    bool m_maximizeWhenMapped = false;
     QMetaObject::Connection m_focusWatch;
     Announcer *m_announcer = nullptr;
 };
