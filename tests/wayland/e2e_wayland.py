@@ -36,8 +36,10 @@ WAYS = ("native", "xwayland")
 # The picture's text alternative.
 PICTURE = "Хвойное дерево в снегу"
 
-# Weston draws an X window's frame with a soft shadow around it, inside the same surface; the
-# shadow's margin is its theme's, in logical pixels.
+# Weston draws an X window's frame with a soft shadow around it, inside the same surface: the
+# shadow's margin is its theme's, in logical pixels. Weston 14 leaves the shadow out of a
+# maximized window, weston 10 does not; the frame's borders are a few pixels, so a surface wider
+# than its client by more than twice the margin has the shadow.
 X_FRAME_SHADOW = 32
 
 # What a window asks of an X window manager: _MOTIF_WM_HINTS's flags, functions and decorations.
@@ -172,7 +174,8 @@ class WaylandRun:
             if self.way == "native" and f"PID {self.process.pid}," in description:
                 return rect, opaque
             if self.way == "xwayland" and "role xdg_toplevel" not in description:
-                m = X_FRAME_SHADOW
+                shadow = opaque and (rect[2] - rect[0]) - (opaque[2] - opaque[0]) > 2 * X_FRAME_SHADOW
+                m = X_FRAME_SHADOW if shadow else 0
                 return (rect[0] + m, rect[1] + m, rect[2] - m, rect[3] - m), opaque
         return None
 
