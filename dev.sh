@@ -16,6 +16,7 @@ run_packages=(
 test_packages=(
     # the end-to-end tests: a private X server, real input, the accessibility bus
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
+    python3-pytest # which runs them
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     openbox # the end-to-end tests: a real window manager that draws a frame
@@ -24,6 +25,7 @@ test_packages=(
     qt6-base-private-dev
     # the screen reader itself, as users have it, for the test of what it says
     orca
+    clang # the suite built once more by a second compiler
     # the Wayland tests: Debian's compositor with its shell and panel, its X server for X
     # clients, and Qt's Wayland plugin for the programs' native run
     weston xwayland qt6-wayland
@@ -70,6 +72,14 @@ test)
     cmake --build build-sanitize --parallel "$jobs"
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" ||
         status=1
+    # And built by Clang, whose checks differ from GCC's; there a warning fails the build.
+    CXX=clang++ cmake -S . -B build-clang -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    if cmake --build build-clang --parallel "$jobs"; then
+        ctest --test-dir build-clang --output-on-failure --no-tests=error --parallel "$jobs" ||
+            status=1
+    else
+        status=1
+    fi
     exit "$status"
     ;;
 esac

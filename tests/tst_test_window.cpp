@@ -420,7 +420,10 @@ void TestTestWindow::geometryAndFonts_data()
     const ExpectedFont answer{13, QFont::Normal, false};
     const ExpectedFont button{16, QFont::Normal, false};
     const ExpectedFont mark{32, QFont::Bold, false};
-    for (const auto &[test, definition] : ShippedDefinitions()) {
+    // Named, not a structured binding: Clang 14 cannot capture one in a lambda.
+    for (const NamedDefinition &named : ShippedDefinitions()) {
+        const QString &test = named.first;
+        const TestDefinition *definition = named.second;
         const auto add = [&](std::string_view name, std::string_view parent, const TwipRect &rect,
                              const ExpectedFont &font) {
             QTest::addRow("%s %s", qPrintable(test), name.data())
