@@ -22,8 +22,8 @@ import pyatspi
 import pytest
 from Xlib import X, display
 
-from harness import (application_of, children, end_process, program_environment, state,
-                     wait_until, xdotool)
+from harness import (Running, application_of, children, end_process, program_environment,
+                     state, wait_until, xdotool)
 
 # The picture's text alternative.
 PICTURE = "Хвойное дерево в снегу"
@@ -141,8 +141,9 @@ def weston(desktop, options):
     compositor.stop()
 
 
-class WaylandRun:
-    """One run of a program under weston, natively or through XWayland."""
+class WaylandRun(Running):
+    """One run of a program under weston, natively or through XWayland: found by its process on
+    the accessibility bus, as natively it has no X window."""
 
     def __init__(self, weston, path, way):
         self.weston, self.way = weston, way
@@ -165,27 +166,11 @@ class WaylandRun:
             self.end()
             raise
 
-    def _client_area(self):
-        area = self.window
-        while area is not None and not children(area, pyatspi.ROLE_PANEL):
-            fillers = children(area, pyatspi.ROLE_FILLER)
-            area = fillers[0] if fillers else None
-        return area
-
-    def boxes(self):
-        return [box for frame in children(self.form, pyatspi.ROLE_PANEL)
-                for box in children(frame, pyatspi.ROLE_CHECK_BOX)]
-
-    def focused(self):
-        for accessible in self.boxes() + children(self.form, pyatspi.ROLE_PUSH_BUTTON):
+    def focused_control(self):
+        for accessible in self.all_boxes() + children(self.form, pyatspi.ROLE_PUSH_BUTTON):
             if state(accessible, pyatspi.STATE_FOCUSED):
                 return accessible
         return None
-
-    def mark(self):
-        label = children(self.form, pyatspi.ROLE_LABEL)[0]
-        label.clear_cache()
-        return label.name
 
     def in_window(self, accessible):
         """An accessible's rectangle in the window's own coordinates, left, top, right, bottom:
@@ -245,11 +230,6 @@ class WaylandRun:
         finally:
             x.close()
 
-    def end(self):
-        end_process(self.process)
-        self.process.stderr.close()
-        shutil.rmtree(self.home, ignore_errors=True)
-
 
 @pytest.mark.parametrize("way", ["native", "xwayland"])
 def test_fits_tabs_and_grades(weston, program, way, facts, options):
@@ -270,9 +250,9 @@ def test_fits_tabs_and_grades(weston, program, way, facts, options):
         assert [image.name for image in children(run.form, pyatspi.ROLE_IMAGE)] == [PICTURE]
 
         # Once round without ticking, then once more ticking the right answers and grading.
-        names = [box.name for box in run.boxes()]
+        names = [box.name for box in run.all_boxes()]
         right = {names[sum(facts["options"][:q]) + k - 1] for q, k in enumerate(facts["right"])}
-        focused = wait_until(run.focused, "the focus", timeout=10)
+        focused = wait_until(run.focused_control, "the focus", timeout=10)
         assert focused.name == names[0]
         visited, mark = [focused.name], None
         for round_ in (1, 2):
@@ -283,7 +263,7 @@ def test_fits_tabs_and_grades(weston, program, way, facts, options):
                 previous = focused.name
                 xdotool("key", "Tab")
                 focused = wait_until(lambda: (lambda now: now if now and now.name != previous
-                                              else None)(run.focused()),
+                                              else None)(run.focused_control()),
                                      "the focus to move on from " + previous, timeout=5)
                 where = run.in_window(focused)
                 assert inside(where, run.window_rect()), \
