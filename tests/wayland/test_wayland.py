@@ -20,6 +20,7 @@ import time
 
 import pyatspi
 import pytest
+from gi.repository import GLib
 from Xlib import X, display
 
 from harness import (Running, application_of, children, end_process, program_environment,
@@ -156,15 +157,26 @@ class WaylandRun(Running):
         self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
         try:
+            wait_until(self._find_window, self.name + "'s window in the accessibility tree",
+                       timeout=30)
+        except BaseException as error:
+            ended = self.process.poll()
+            self.end()
+            if ended is not None:
+                raise AssertionError(f"{self.name} ended with status {ended}") from error
+            raise
+
+    def _find_window(self):
+        """The window and its client area on the accessibility bus. While a program starts, the
+        toolkit may register it there anew, and the first registration is gone."""
+        try:
             self.app = application_of(self.process.pid, timeout=30)
             roles = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_FILLER)
-            self.window = wait_until(
-                lambda: next((c for role in roles for c in children(self.app, role)), None),
-                "the window in the accessibility tree")
-            self.form = wait_until(self._client_area, "the window's client area")
-        except BaseException:
-            self.end()
-            raise
+            self.window = next((c for role in roles for c in children(self.app, role)), None)
+            self.form = self._client_area() if self.window else None
+            return self.form
+        except GLib.GError:
+            return None
 
     def focused_control(self):
         for accessible in self.all_boxes() + children(self.form, pyatspi.ROLE_PUSH_BUTTON):
