@@ -150,7 +150,8 @@ void TestWindowFit::compositorsFreeArea_data()
     QTest::addColumn<QString>("test");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("maximized");
-    for (const auto &[test, definition] : ShippedDefinitions()) {
+    for (const NamedDefinition &named : ShippedDefinitions()) {
+        const QString &test = named.first;
         const auto row = [&test](const char *screen, bool maximized) {
             QTest::addRow("%s on %s", qPrintable(test), screen)
                 << test << QString::fromLatin1(screen) << maximized;
