@@ -32,6 +32,9 @@ test_packages=(
     # the messages test makes a Russian locale of its own from the locales' sources
     locales
     clang # the suite built once more by a second compiler
+    # the Wayland tests: Debian's compositor with its shell and panel, its X server for X
+    # clients, and Qt's Wayland plugin for the programs' native run
+    weston xwayland qt6-wayland
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")

@@ -31,4 +31,4 @@ constexpr ResultLabelDefinition ClassicMark(std::uint16_t tabPosition)
 }
 
 inline constexpr PictureDefinition kClassicPicture{
-    "Image1", {9360, 480, 3420, 8700}, true, ":/morvela/winter_pine.jpg"};
+    "Image1", {9360, 480, 3420, 8700}, true, ":/morvela/winter_pine.jpg", "Хвойное дерево в снегу"};

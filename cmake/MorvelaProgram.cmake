@@ -140,6 +140,7 @@ function(morvela_add_program)
     set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_ROW ${row})
     set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_SCREENSHOT ${screenshot})
     set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_DIR ${binary})
+    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_MARK "${arg_MARK}")
 endfunction()
 
 # Writes PROJECT_BINARY_DIR/programs.tsv, one line a program: its desktop id, its name, the

@@ -2,12 +2,29 @@
 
 #include "decoded_picture.h"
 
+#include <QAccessibleWidget>
 #include <QImageReader>
 #include <QPainter>
 
-PictureBox::PictureBox(const QString &resource, QWidget *parent)
+namespace {
+
+// To assistive tools the picture is an image, named by its text alternative, rather than an
+// unnamed filler.
+QAccessibleInterface *PictureFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PictureBox") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+PictureBox::PictureBox(const QString &resource, const QString &description, QWidget *parent)
     : QWidget(parent), m_resource(resource)
 {
+    static const bool installed = (QAccessible::installFactory(PictureFactory), true);
+    Q_UNUSED(installed);
+    setAccessibleName(description);
     // The picture covers every pixel, so nothing beneath it needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -83,6 +83,18 @@ void KeepOffAbsentBus()
     }
 }
 
+// In a Wayland session the window goes through XWayland wherever the session has it, as on X: the
+// desktop's own window manager frames it (with no maximize button, which Qt's own Wayland title
+// bar cannot leave out), and where it publishes the free area, as GNOME's and KDE's do, the
+// window is centred in it exactly. Natively a client can neither place itself nor learn where the
+// panels are. Without XWayland, or when the user names a platform, Qt's own choice stands.
+void PreferXWayland()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
 // Tells the programs apart on the desktop: a task bar finds the menu entry, and with it the
 // entry's icon in the desktop's theme, by this name. The window carries the compiled-in copy of
 // that icon, at the sizes title bars and task bars draw, for window managers that read it from
@@ -117,6 +129,7 @@ int RunTest(const TestDefinition &definition, const char *desktopId, int argc, c
 
     // The toolkit sees the program's name alone.
     KeepOffAbsentBus();
+    PreferXWayland();
     int toolkitArgc = 1;
     char *toolkitArgv[] = {program.data(), nullptr};
     toolkitHandler = qInstallMessageHandler(EndOnFatal);

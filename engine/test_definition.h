@@ -76,7 +76,8 @@ struct PictureDefinition
     std::string_view name;
     TwipRect rect;
     bool stretch; // set: the window shows its picture stretched over the whole rectangle
-    std::string_view resource; // path of the compiled-in picture
+    std::string_view resource;    // path of the compiled-in picture
+    std::string_view description; // what the picture shows, for assistive tools: a short text
 };
 
 inline constexpr int kQuestionCount = 5;

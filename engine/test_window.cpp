@@ -1,12 +1,14 @@
 #include "test_window.h"
 
 #include "announcer.h"
+#include "answer_text_accessible.h"
 #include "conversions.h"
 #include "font_choice.h"
 #include "picture_box.h"
 #include "test_window_style.h"
 #include "window_size.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -30,9 +33,12 @@ Control *Place(Control *control, std::string_view name, const TwipRect &rect)
     return control;
 }
 
-QLabel *StaticText(const QString &text, const FontSpec &font, QWidget *parent)
+QLabel *StaticText(const QString &text, const FontSpec &font, QWidget *parent,
+                   QWidget *buddy = nullptr)
 {
     auto *label = new QLabel(parent);
+    // Before anything an assistive tool could see: the label's interface depends on it.
+    label->setBuddy(buddy);
     label->setFont(Font(font));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -62,18 +68,40 @@ QMargins FrameMargins(const QWidget &window)
             frame.bottom() - inner.bottom()};
 }
 
+// A Wayland compositor tells its clients nothing of its panels and places their windows itself,
+// natively and through XWayland alike, unless it is also an X window manager that publishes the
+// free area (as GNOME's and KDE's are): the screen's available area is then the whole screen.
+bool PanelsUntold(const QScreen &screen)
+{
+    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return wayland && screen.availableGeometry() == screen.geometry();
+}
+
+// Where the panels are untold, the window counts on this share of the screen at most being free
+// for it, title bar and all.
+constexpr double kShareFreeOfPanels = 0.9;
+
 } // namespace
 
 TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     : QWidget(parent), m_style(new TestWindowStyle), m_definition(definition), m_sheet(definition)
 {
     setObjectName(QStringLiteral("Form1"));
+    AnswerTextAccessible::Install();
     setWindowTitle(Text(definition.windowCaption));
+    // The window never grows beyond its client area: no maximize button, on any desktop.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("Form1Scroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    // In a window larger than the client area (filling the free area it was given) the client
+    // area lies in the middle.
+    m_scroll->setAlignment(Qt::AlignCenter);
 
     m_client = new QWidget(m_scroll);
     m_client->setObjectName(QStringLiteral("Form1Client"));
@@ -95,7 +123,8 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     m_result = Place(StaticText(QString(), result.font, m_client), result.name, result.rect);
 
     const PictureDefinition &picture = definition.pictureBox;
-    Place(new PictureBox(Text(picture.resource), m_client), picture.name, picture.rect);
+    Place(new PictureBox(Text(picture.resource), Text(picture.description), m_client), picture.name,
+          picture.rect);
     m_scroll->setWidget(m_client);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
@@ -147,7 +176,9 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
         m_boxes[question - 1][k - 1] = box;
         focusable.append({option.boxTabPosition, box});
 
-        Place(StaticText(answer, option.labelFont, frame), option.labelName, option.labelRect);
+        // The text is its box's label, as assistive tools see it.
+        m_labels[question - 1][k - 1] = Place(StaticText(answer, option.labelFont, frame, box),
+                                              option.labelName, option.labelRect);
     }
 }
 
@@ -155,8 +186,13 @@ void TestWindow::OnBoxToggled(OptionIndex index, bool checked)
 {
     const BoxState state = checked ? BoxState::Checked : BoxState::Unchecked;
     const auto &boxes = m_boxes[index.question - 1];
-    for (const BoxChange &change : m_sheet.OptionChanged(index.question, index.option, state))
+    for (const BoxChange &change : m_sheet.OptionChanged(index.question, index.option, state)) {
         boxes[change.option - 1]->setVisible(change.visibility == Visibility::Shown);
+        // The answer's text names itself to assistive tools only while its box is hidden.
+        QAccessibleEvent renamed(m_labels[index.question - 1][change.option - 1],
+                                 QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 
     // A box toggled while hidden (only an assistive tool can) is refused by the sheet: put it
     // back as the sheet has it.
@@ -196,9 +232,46 @@ void TestWindow::OnFocusChanged(QWidget *now)
 
 void TestWindow::ShowCentred()
 {
+    if (PanelsUntold(*screen())) {
+        // Only the compositor knows the free area, and it places the window: a window that
+        // might not fit asks it to be maximized, which gives it exactly the free area, and
+        // scrolls there.
+        // Asked for a place in the middle of the screen all the same, which names the screen.
+        m_placement = Placement::Final;
+        const QRect whole = screen()->geometry();
+        const QSize room = whole.size() * kShareFreeOfPanels;
+        const QSize client = m_client->size();
+        move(whole.left() + (whole.width() - client.width()) / 2,
+             whole.top() + (whole.height() - client.height()) / 2);
+        if (client.width() <= room.width() && client.height() <= room.height()) {
+            setFixedSize(client);
+            show();
+        } else if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            showMaximized();
+        } else {
+            // Through XWayland the request is made once the window is mapped: weston's window
+            // manager may miss one made before (the window then keeps its first size).
+            resize(client.boundedTo(room));
+            winId();
+            windowHandle()->installEventFilter(this);
+            m_maximizeWhenMapped = true;
+            show();
+        }
+        return;
+    }
     m_placement = Placement::FrameUnknown;
     FitAndCentre();
     show();
+}
+
+bool TestWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_maximizeWhenMapped && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        m_maximizeWhenMapped = false;
+        showMaximized();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // A window manager's frame is known only once it has framed the mapped window (the toolkit
@@ -213,6 +286,15 @@ void TestWindow::moveEvent(QMoveEvent *event)
     }
 }
 
+// The scroll area fills the window, whatever gave it its size. A layout would place it too, but
+// would ask it for a size hint, which it measures in the desktop's default font: a face loaded
+// for nothing.
+void TestWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+}
+
 // The whole client area when the window with its frame fits the screen's available area;
 // otherwise as much as fits, scrolled; in the middle of that area, frame and all.
 void TestWindow::FitAndCentre()
@@ -222,9 +304,6 @@ void TestWindow::FitAndCentre()
     const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const QSize size = WindowSize(m_client->size(), available.size().shrunkBy(frame), bar);
     setFixedSize(size);
-    // The scroll area fills the window. A layout would place it too, but would ask it for a size
-    // hint, which it measures in the desktop's default font: a face loaded for nothing.
-    m_scroll->setGeometry(rect());
 
     const QSize whole = size.grownBy(frame);
     move(available.left() + (available.width() - whole.width()) / 2,

@@ -33,12 +33,15 @@ public:
     QWidget *ClientArea() const { return m_client; }
 
     // Shows the window, frame and all, in the middle of its screen's available area, no bigger
-    // than that area.
+    // than that area. Where the desktop does not tell that area (a Wayland compositor), the
+    // compositor places the window, and a window that might not fit fills the free area.
     void ShowCentred();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Placement
@@ -58,11 +61,13 @@ private:
     const TestDefinition &m_definition;
     AnswerSheet m_sheet;
     std::array<std::array<QCheckBox *, kMaxOptions>, kQuestionCount> m_boxes{};
+    std::array<std::array<QLabel *, kMaxOptions>, kQuestionCount> m_labels{};
     QScrollArea *m_scroll = nullptr;
     QWidget *m_client = nullptr;
     QPushButton *m_grade = nullptr;
     QLabel *m_result = nullptr;
     Placement m_placement = Placement::Hidden;
+    bool m_maximizeWhenMapped = false;
     QMetaObject::Connection m_focusWatch;
     Announcer *m_announcer = nullptr;
 };

@@ -122,7 +122,7 @@ void TestPictureBox::bothPathsShowTheSamePicture()
     QFETCH(QSize, boxSize);
     const QString resource = Text(DecodedAtBuildTime().resource);
     QWidget host;
-    auto *box = new PictureBox(resource, &host);
+    auto *box = new PictureBox(resource, QString(), &host);
     box->setObjectName(QStringLiteral("Image1"));
     box->resize(boxSize);
     const qreal ratio = box->devicePixelRatioF();

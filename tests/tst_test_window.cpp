@@ -96,6 +96,12 @@ private slots:
     void textsFit();
     void accessibleNames_data() { AddRowPerOption(); }
     void accessibleNames();
+    void answerTextLabelsItsBox_data() { AddRowPerOption(); }
+    void answerTextLabelsItsBox();
+    void pictureIsNamedImage_data() { AddRowPerShippedTest(); }
+    void pictureIsNamedImage();
+    void noMaximizeButton_data() { AddRowPerShippedTest(); }
+    void noMaximizeButton();
     void accessibleToggleTicks_data() { AddRowPerShippedTest(); }
     void accessibleToggleTicks();
     void hiddenBoxRefusesAccessibleToggle_data() { AddRowPerShippedTest(); }
@@ -567,6 +573,70 @@ void TestTestWindow::accessibleNames()
     QCOMPARE(box->parent()->role(), QAccessible::Grouping);
     QCOMPARE(box->parent()->text(QAccessible::Name), Text(definition.questionText));
     QVERIFY(!box->state().checked);
+}
+
+// The answer's text is its box's label; it names itself only while the box is hidden, since the
+// box already carries the answer as its name: a screen reader's review reads each answer once.
+void TestTestWindow::answerTextLabelsItsBox()
+{
+    QFETCH(QString, test);
+    QFETCH(int, question);
+    QFETCH(int, option);
+    OPEN(window, test);
+    const QuestionDefinition &definition = ShippedDefinition(test).questions[question - 1];
+    const OptionDefinition &answer = definition.options[option - 1];
+    FIND(QCheckBox, check, *window, Text(answer.boxName));
+    FIND(QLabel, label, *window, Text(answer.labelName));
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(check);
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(box && text);
+
+    QCOMPARE(text->role(), QAccessible::StaticText);
+    const auto labelled = text->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), check);
+    // Labelled by its text (and by its frame's caption, as Qt gives every box in a frame).
+    QList<QObject *> labels;
+    for (const auto &[other, relation] : box->relations(QAccessible::Label))
+        labels << other->object();
+    QVERIFY(labels.contains(label));
+
+    QCOMPARE(box->text(QAccessible::Name), Text(answer.answerText));
+    QCOMPARE(text->text(QAccessible::Name), QString());
+    // Another answer ticked hides this box: its text then reads as the answer.
+    const int other = option == 1 ? 2 : 1;
+    FIND(QCheckBox, otherBox, *window, Text(definition.options[other - 1].boxName));
+    otherBox->click();
+    QVERIFY(check->isHidden());
+    QCOMPARE(text->text(QAccessible::Name), Text(answer.answerText));
+    otherBox->click();
+    QVERIFY(!check->isHidden());
+    QCOMPARE(text->text(QAccessible::Name), QString());
+}
+
+// To assistive tools the picture is an image with a short text of what it shows.
+void TestTestWindow::pictureIsNamedImage()
+{
+    QFETCH(QString, test);
+    OPEN(window, test);
+    const PictureDefinition &definition = ShippedDefinition(test).pictureBox;
+    FIND(QWidget, picture, *window, Text(definition.name));
+    QAccessibleInterface *image = QAccessible::queryAccessibleInterface(picture);
+    QVERIFY(image);
+    QCOMPARE(image->role(), QAccessible::Graphic);
+    QCOMPARE(image->text(QAccessible::Name), QStringLiteral("Хвойное дерево в снегу"));
+}
+
+// The window cannot grow: its title bar offers minimize and close, no maximize.
+void TestTestWindow::noMaximizeButton()
+{
+    QFETCH(QString, test);
+    OPEN(window, test);
+    const Qt::WindowFlags flags = window->windowHandle()->flags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
 }
 
 // A screen reader's toggle of a box has the same effect as a click.

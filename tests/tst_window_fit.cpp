@@ -41,6 +41,8 @@ private slots:
     void fitsAndCentred();
     void focusedControlInSight_data() { fitsAndCentred_data(); }
     void focusedControlInSight();
+    void compositorsFreeArea_data();
+    void compositorsFreeArea();
 };
 
 void TestWindowFit::fitsAndCentred_data()
@@ -141,6 +143,66 @@ void TestWindowFit::focusedControlInSight()
     grade->setFocus(Qt::OtherFocusReason);
     QVERIFY2(inSight(grade), "the grade button out of sight");
     QVERIFY2(inSight(window.findChild<QLabel *>("Label18")), "the mark out of sight");
+}
+
+void TestWindowFit::compositorsFreeArea_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("maximized");
+    for (const NamedDefinition &named : ShippedDefinitions()) {
+        const QString &test = named.first;
+        const auto row = [&test](const char *screen, bool maximized) {
+            QTest::addRow("%s on %s", qPrintable(test), screen)
+                << test << QString::fromLatin1(screen) << maximized;
+        };
+        row("3840x2160", false);
+        row("1366x720", true);
+        row("1024x600", true);
+        row("960x540 at dpr 2", true);
+    }
+}
+
+// In a Wayland session the screen tells nothing of the panels (its available area is the whole
+// screen): a window that might not fit asks to be maximized, and so has exactly the area the
+// compositor leaves free, the client area in its middle; one that fits with room to spare keeps
+// its own size, placed by the compositor.
+void TestWindowFit::compositorsFreeArea()
+{
+    QFETCH(QString, test);
+    QFETCH(QString, screen);
+    QFETCH(bool, maximized);
+    QScreen *target = ScreenNamed(screen);
+    QVERIFY(target);
+    QCOMPARE(target->availableGeometry(), target->geometry());
+    qputenv("WAYLAND_DISPLAY", "wayland-test");
+    TestWindow window(ShippedDefinition(test));
+    window.setScreen(target);
+    window.ShowCentred();
+    qunsetenv("WAYLAND_DISPLAY");
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.isMaximized(), maximized);
+    const QRect area = target->availableGeometry();
+    QVERIFY2(area.contains(window.frameGeometry()),
+             qPrintable(Rect(window.frameGeometry()) + " outside " + Rect(area)));
+    if (!maximized) {
+        QCOMPARE(window.size(), QSize(882, 719));
+        return;
+    }
+    QCOMPARE(window.frameGeometry().size(), area.size());
+    auto *scroll = window.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    const QRect client(window.ClientArea()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                       window.ClientArea()->size());
+    const QRect viewport = scroll->viewport()->rect();
+    // Centred across where there is room across, and likewise down.
+    if (viewport.width() > client.width())
+        QVERIFY(std::abs((client.left() + client.right()) - (viewport.left() + viewport.right())) <=
+                1);
+    if (viewport.height() > client.height())
+        QVERIFY(std::abs((client.top() + client.bottom()) - (viewport.top() + viewport.bottom())) <=
+                1);
 }
 
 QTEST_MAIN(TestWindowFit)

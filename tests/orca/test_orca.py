@@ -106,10 +106,18 @@ class SpeechLog:
 
 def says_box(utterance, answer):
     """Whether the utterance presents the check box of the answer: on focus ("A check box not
-    checked"), in where am I ("Q: A check box ...") or in flat review ("not checked A A"), as
+    checked"), in where am I ("Q: A check box ...") or in flat review ("not checked A"), as
     opposed to the answer's text alone, or within another answer."""
-    return re.search("(^|: |checked )" + re.escape(answer) + " (check box|" + re.escape(answer)
-                     + ")", utterance) is not None
+    answer = re.escape(answer)
+    return re.search("(^|: )" + answer + " check box|checked " + answer + "$", utterance) \
+        is not None
+
+
+def once(utterance, answer, heard):
+    """The answer is in the utterance that presents its box once: the box and its text, which
+    labels it, are one thing to the pupil."""
+    if utterance.count(answer) != 1:
+        fail(f"{answer} heard {utterance.count(answer)} times in {utterance!r}", heard)
 
 
 def state_of(utterance):
@@ -166,6 +174,7 @@ class Run:
         boxes = [u for u in heard if says_box(u, answer)]
         if len(boxes) != 1 or state_of(boxes[0]) != state:
             fail(f"{answer} must be heard once, {state}", heard)
+        once(boxes[0], answer, heard)
         told = sum(u.count(question) for u in heard)
         if told != (1 if entering else 0):
             fail(f"question {q} heard {told} times, {'entering' if entering else 'within'} "
@@ -188,8 +197,10 @@ class Run:
     def review_lines(self, q, k):
         """Flat review over the rows of question q from the focused row k: the hidden boxes'
         rows read as their answer texts alone."""
-        heard = self.step("KP_Up", lambda h: any(says_box(u, self.answers[q - 1][k - 1])
-                                                 for u in h), "the current line")
+        ticked = self.answers[q - 1][k - 1]
+        heard = self.step("KP_Up", lambda h: any(says_box(u, ticked) for u in h),
+                          "the current line")
+        once(next(u for u in heard if says_box(u, ticked)), ticked, heard)
         moves = ["KP_Home"] * (k - 1) + ["KP_Prior"] * (len(self.answers[q - 1]) - 1)
         row = k
         for move in moves:
@@ -205,6 +216,8 @@ class Run:
         heard = self.step("KP_Enter KP_Enter", lambda h: any(question in u for u in h)
                           and any(self.answers[q - 1][k - 1] in u for u in h), "where am I")
         self.entries[question] += sum(u.count(question) for u in heard)
+        answer = self.answers[q - 1][k - 1]
+        once(next(u for u in heard if answer in u), answer, heard)
         return heard
 
     def take_test(self):

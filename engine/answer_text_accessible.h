@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class QLabel;
+
+// An answer's text, as assistive tools see it: the label of its box. While the box shows, the
+// box carries the answer as its own name, and the text gives no name of its own, so that a screen
+// reader's review of the window reads each answer once; while the box is hidden, the text is the
+// answer, as it reads on screen. Install() makes every label whose buddy is a check box one.
+class AnswerTextAccessible : public QAccessibleWidget
+{
+public:
+    explicit AnswerTextAccessible(QLabel *label);
+
+    QString text(QAccessible::Text t) const override;
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override;
+
+    // Once for the program, before the first label is shown; a label must have its buddy before
+    // assistive tools first ask for it.
+    static void Install();
+
+private:
+    QWidget *Box() const;
+};
