@@ -50,6 +50,9 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 GRADE = "Оценка"
 EXIT = "Выход"
+# How long a program may take to end once asked: a sanitized build on a busy machine spends
+# seconds on its leak check at exit.
+ENDING_SECONDS = 30
 
 
 def wait_until(condition, what, timeout=10.0):

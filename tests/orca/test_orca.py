@@ -22,8 +22,8 @@ import tty
 import pyatspi
 import pytest
 
-from harness import (EXIT, GRADE, application_of, end_process, program_environment, window_of,
-                     xdotool)
+from harness import (ENDING_SECONDS, EXIT, GRADE, application_of, end_process,
+                     program_environment, window_of, xdotool)
 
 # The mark the run gets: every question answered right but question 3.
 MARK = "4"
@@ -320,7 +320,7 @@ def test_whole_test_by_keyboard(orca, speech, options, facts, program):
 
         run.take_test()
         run.step("space", lambda h: True, "nothing")
-        assert started.wait(timeout=10) == 0, program + " did not end with status 0"
+        assert started.wait(timeout=ENDING_SECONDS) == 0, program + " did not end with status 0"
 
         # Over the whole run: each question once per entry of its frame, nothing more.
         heard = speech.heard()
