@@ -27,7 +27,7 @@ function(morvela_add_program)
     set(definition morvela_${arg_DIR})
     add_library(${definition} STATIC ${source}/${arg_DIR}.h ${source}/${arg_DIR}.cpp)
     target_include_directories(${definition} PUBLIC ${source})
-    target_link_libraries(${definition} PUBLIC morvela_engine)
+    target_link_libraries(${definition} PUBLIC morvela_engine PRIVATE morvela_classic_window)
 
     # The program; its target's name has no blank, its file's name may.
     string(REPLACE " " "_" program "${arg_NAME}")

@@ -1,12 +1,9 @@
 #include "answer_sheet.h"
 
-#include <cassert>
-
 AnswerSheet::AnswerSheet(const TestDefinition &definition) : m_definition(definition) {}
 
 std::vector<BoxChange> AnswerSheet::OptionChanged(int question, int option, BoxState state)
 {
-    assert(Contains(question, option));
     if (!Contains(question, option))
         return {};
 
@@ -42,7 +39,6 @@ int AnswerSheet::Total() const
 
 BoxState AnswerSheet::State(int question, int option) const
 {
-    assert(Contains(question, option));
     if (!Contains(question, option))
         return BoxState::Unchecked;
     return m_options[question - 1][option - 1].state;
@@ -50,7 +46,6 @@ BoxState AnswerSheet::State(int question, int option) const
 
 Visibility AnswerSheet::BoxVisibility(int question, int option) const
 {
-    assert(Contains(question, option));
     if (!Contains(question, option))
         return Visibility::Hidden;
     return m_options[question - 1][option - 1].visibility;
@@ -58,7 +53,6 @@ Visibility AnswerSheet::BoxVisibility(int question, int option) const
 
 int AnswerSheet::ScoreSlot(int question) const
 {
-    assert(question >= 1 && question <= kQuestionCount);
     if (question < 1 || question > kQuestionCount)
         return 0;
     return m_scoreSlots[question - 1];

@@ -43,6 +43,8 @@ public:
     // The mark: the sum of the five score slots, 0 to 5.
     int Total() const;
 
+    // What the sheet holds of one option or question; for an index outside the test, an
+    // unchecked, hidden box and a slot of 0.
     BoxState State(int question, int option) const;
     Visibility BoxVisibility(int question, int option) const;
     int ScoreSlot(int question) const;

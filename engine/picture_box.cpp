@@ -5,18 +5,18 @@
 #include <QImageReader>
 #include <QPainter>
 
-PictureBox::PictureBox(const QString &resource, Fit fit, QWidget *parent)
-    : QWidget(parent), m_resource(resource), m_fit(fit)
+PictureBox::PictureBox(const QString &resource, QWidget *parent)
+    : QWidget(parent), m_resource(resource)
 {
-    // A stretched picture covers every pixel, so nothing beneath it needs painting.
-    setAttribute(Qt::WA_OpaquePaintEvent, fit == Fit::Stretch);
+    // The picture covers every pixel, so nothing beneath it needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     const bool stale = m_picture.isNull() || m_picture.devicePixelRatio() != ratio ||
-                       (m_fit == Fit::Stretch && m_picture.deviceIndependentSize() != size());
+                       m_picture.deviceIndependentSize() != size();
     if (stale)
         Decode(ratio);
     QPainter painter(this);
@@ -27,15 +27,14 @@ void PictureBox::Decode(qreal ratio)
 {
     // At the size and ratio of the build's own decode, its pixels are used where they lie.
     const DecodedPicture &decoded = DecodedAtBuildTime();
-    if (m_fit == Fit::Stretch && ratio == 1.0 && size() == QSize(decoded.width, decoded.height) &&
+    if (ratio == 1.0 && size() == QSize(decoded.width, decoded.height) &&
         m_resource == QLatin1StringView(decoded.resource.data(), decoded.resource.size())) {
         m_picture = QImage(reinterpret_cast<const uchar *>(decoded.pixels), decoded.width,
                            decoded.height, decoded.width * 4, QImage::Format_RGB32);
         return;
     }
     QImageReader reader(m_resource);
-    const QSize logicalSize = m_fit == Fit::Stretch ? size() : reader.size();
-    reader.setScaledSize((QSizeF(logicalSize) * ratio).toSize());
+    reader.setScaledSize((QSizeF(size()) * ratio).toSize());
     m_picture = reader.read();
     m_picture.setDevicePixelRatio(ratio);
 }

@@ -3,22 +3,16 @@
 #include <QImage>
 #include <QWidget>
 
-// Shows a compiled-in picture, stretched over the whole widget without keeping its proportions,
-// or at its own size from the top-left corner. The picture is decoded straight at the size it is
-// drawn, in device pixels, and only again when that size changes, so a paint is a plain copy; at
-// the size the build decoded it at, nothing is decoded at all.
+// Shows a compiled-in picture stretched over the whole widget, without keeping its proportions.
+// The picture is decoded straight at the size it is drawn, in device pixels, and only again when
+// that size changes, so a paint is a plain copy; at the size the build decoded it at, nothing is
+// decoded at all.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    enum class Fit
-    {
-        Stretch,
-        NaturalSize
-    };
-
-    PictureBox(const QString &resource, Fit fit, QWidget *parent);
+    PictureBox(const QString &resource, QWidget *parent);
 
     // The picture as last drawn, at device-pixel size; null before the first paint.
     QImage Picture() const { return m_picture; }
@@ -30,6 +24,5 @@ private:
     void Decode(qreal ratio);
 
     QString m_resource;
-    Fit m_fit;
     QImage m_picture;
 };

@@ -1,15 +1,26 @@
 #include "program_start.h"
 
+#include "font_set_up.h"
+#include "test_window.h"
+
+#include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSessionManager>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
+
+// The status of a start with arguments, as usual for wrong use of a command.
+constexpr int kRefusedStatus = 2;
+// The status when the toolkit finds no display or no usable platform.
+constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
 
@@ -20,7 +31,7 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString
     toolkitHandler(type, context, message);
     if (type == QtFatalMsg) {
         std::fflush(stderr);
-        std::_Exit(ProgramStart::kNoDesktopStatus);
+        std::_Exit(kNoDesktopStatus);
     }
 }
 
@@ -36,43 +47,76 @@ bool NamesProgramBeside(const std::string &name)
     return other.isFile() && other.isExecutable();
 }
 
-} // namespace
-
-ProgramStart::ProgramStart(int argc, char *argv[]) : m_program(program_invocation_short_name)
+// Empty when the program may start; otherwise the one line that says why it does not.
+std::string Refusal(const std::string &program, int argc, char *argv[])
 {
-    m_toolkitArgv[0] = m_program.data();
     if (argc <= 1)
-        return;
-
-    std::string typed = m_program;
+        return {};
+    std::string typed = program;
     for (int i = 1; i < argc; ++i)
         typed += std::string(" ") + argv[i];
-    m_refusal = m_program + ": this program takes no arguments";
+    std::string refusal = program + ": this program takes no arguments";
     if (NamesProgramBeside(typed))
-        m_refusal += "; to start \"" + typed + "\", put its name in quotes: \"" + typed + "\"";
+        refusal += "; to start \"" + typed + "\", put its name in quotes: \"" + typed + "\"";
+    return refusal;
 }
 
-void ProgramStart::StartToolkit()
+// Outside a desktop session there is no session bus; asked for one (the accessibility bridge
+// asks), D-Bus would launch a daemon of its own that outlives the program and writes into the
+// home folder. An address it cannot use makes the toolkit do without; and with no bus there is
+// no desktop portal to ask either (a question that would stay open until the end).
+void KeepOffAbsentBus()
 {
-    // Outside a desktop session there is no session bus; asked for one (the accessibility bridge
-    // asks), D-Bus would launch a daemon of its own that outlives the program and writes into the
-    // home folder. An address it cannot use makes the toolkit do without; and with no bus there
-    // is no desktop portal to ask either (a question that would stay open until the end).
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const bool userBus = !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBus) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
     }
+}
 
+// Tells the programs apart on the desktop: a task bar finds the menu entry, and with it the
+// entry's icon in the desktop's theme, by this name. The window carries the compiled-in copy of
+// that icon, at the sizes title bars and task bars draw, for window managers that read it from
+// the window; looking it up in the theme would cost a start about 8 ms.
+void SetIdentity(const char *desktopId)
+{
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/morvela/icon/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
+} // namespace
+
+int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
+{
+    std::string program = program_invocation_short_name;
+    const std::string refusal = Refusal(program, argc, argv);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return kRefusedStatus;
+    }
+    FontSetUp fonts;
+
+    // The toolkit sees the program's name alone.
+    KeepOffAbsentBus();
+    int toolkitArgc = 1;
+    char *toolkitArgv[] = {program.data(), nullptr};
     toolkitHandler = qInstallMessageHandler(EndOnFatal);
-    m_application.emplace(m_toolkitArgc, m_toolkitArgv);
+    QApplication application(toolkitArgc, toolkitArgv);
     qInstallMessageHandler(toolkitHandler);
-
 #ifndef QT_NO_SESSIONMANAGER
     // Every run starts with a blank sheet: there is nothing for a session manager to restore.
     QObject::connect(
-        &*m_application, &QGuiApplication::saveStateRequest, &*m_application,
+        &application, &QGuiApplication::saveStateRequest, &application,
         [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 #endif
+
+    SetIdentity(desktopId);
+    fonts.Wait();
+    TestWindow window(definition);
+    window.ShowCentred();
+    return QApplication::exec();
 }

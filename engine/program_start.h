@@ -1,38 +1,14 @@
 #pragma once
 
-#include <QApplication>
+#include "test_definition.h"
 
-#include <optional>
-#include <string>
-
-// What a start has to settle before the window opens, so that a bad start ends cleanly and a run
-// leaves no trace: the program takes no arguments; without a display the toolkit's message ends
-// it with status 1 rather than an abort and a core file; outside a desktop session no D-Bus
-// daemon is launched that would outlive the program; and no session manager brings it back at
-// the next login.
-class ProgramStart
-{
-public:
-    // The status of a start with arguments, as usual for wrong use of a command.
-    static constexpr int kRefusedStatus = 2;
-    // The status when the toolkit finds no display or no usable platform.
-    static constexpr int kNoDesktopStatus = 1;
-
-    ProgramStart(int argc, char *argv[]);
-    ProgramStart(const ProgramStart &) = delete;
-    ProgramStart &operator=(const ProgramStart &) = delete;
-
-    // Empty when the program may start; otherwise the one line that says why it does not.
-    const std::string &Refusal() const { return m_refusal; }
-
-    // Starts the toolkit, with the program's name alone; ends the program with the toolkit's own
-    // message and kNoDesktopStatus when the toolkit cannot set itself up.
-    void StartToolkit();
-
-private:
-    std::string m_program;
-    std::string m_refusal;
-    int m_toolkitArgc = 1;
-    char *m_toolkitArgv[2] = {nullptr, nullptr};
-    std::optional<QApplication> m_application;
-};
+// The start of a program: builds the window of a test, shows it and runs the event loop until
+// the program ends; returns the program's exit status. The desktop id names the program's desktop
+// entry and icon.
+//
+// What a start settles before the window opens, so that a bad start ends cleanly and a run leaves
+// no trace: the program takes no arguments (given any, it says so on one line and ends with
+// status 2); without a display the toolkit's message ends it with status 1 rather than an abort
+// and a core file; outside a desktop session no D-Bus daemon is launched that would outlive the
+// program; and no session manager brings it back at the next login.
+int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[]);

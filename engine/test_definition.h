@@ -75,7 +75,7 @@ struct PictureDefinition
 {
     std::string_view name;
     TwipRect rect;
-    bool stretch;
+    bool stretch; // set: the window shows its picture stretched over the whole rectangle
     std::string_view resource; // path of the compiled-in picture
 };
 
@@ -160,6 +160,8 @@ constexpr bool IsWellFormed(const TestDefinition &test)
     addTab(test.gradeButton.tabPosition);
     addTab(test.exitButton.tabPosition);
     addTab(test.resultLabel.tabPosition);
+    if (!test.pictureBox.stretch)
+        return false;
 
     // The tab positions are a permutation of 0..n-1: no gaps, no duplicates.
     std::vector<bool> seen(tabPositions.size(), false);

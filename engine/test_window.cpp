@@ -2,17 +2,14 @@
 
 #include "announcer.h"
 #include "conversions.h"
-#include "font_set_up.h"
+#include "font_choice.h"
 #include "picture_box.h"
-#include "program_start.h"
 #include "test_window_style.h"
+#include "window_size.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
-#include <QHash>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -20,76 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-// Stands in for a face the desktop lacks ("MS Sans Serif" on Linux); narrow enough that every
-// caption fits its rectangle, and with Cyrillic.
-const QString kStandInFace = QStringLiteral("Liberation Sans");
-
-// The writing system of a Windows character set; those the tests do not use count as Latin.
-QFontDatabase::WritingSystem WritingSystem(std::uint8_t charset)
-{
-    switch (charset) {
-    case 161:
-        return QFontDatabase::Greek;
-    case 177:
-        return QFontDatabase::Hebrew;
-    case 178:
-        return QFontDatabase::Arabic;
-    case 204:
-        return QFontDatabase::Cyrillic;
-    case 222:
-        return QFontDatabase::Thai;
-    default:
-        return QFontDatabase::Latin;
-    }
-}
-
-// A face that covers the font's writing system: its own, else the stand-in, else any installed
-// one. Asked for by name only where the desktop has it: a missing face sends the font engine on
-// a long search for substitutes, at every size and weight. Asking is not cheap either, so each
-// face is asked about once for each character set.
-QString Face(const FontSpec &spec)
-{
-    static QHash<std::pair<QString, int>, QString> known;
-    const std::pair<QString, int> key{Text(spec.face), spec.charset};
-    auto found = known.constFind(key);
-    if (found != known.cend())
-        return *found;
-
-    const QFontDatabase::WritingSystem system = WritingSystem(spec.charset);
-    const auto covers = [system](const QString &family) {
-        return QFontDatabase::hasFamily(family) &&
-               QFontDatabase::writingSystems(family).contains(system);
-    };
-    QString face = covers(key.first) ? key.first : covers(kStandInFace) ? kStandInFace : QString();
-    if (face.isEmpty()) {
-        const QStringList covering = QFontDatabase::families(system);
-        face = covering.isEmpty() ? kStandInFace : covering.first();
-        if (covering.isEmpty())
-            qWarning("No installed font covers %s (character set %d): its texts may not show.",
-                     qPrintable(QFontDatabase::writingSystemName(system)), spec.charset);
-    }
-    return *known.insert(key, face);
-}
-
-// Sizes are set in the window's own pixels (0.75 point each, as at 96 dpi), so that text keeps
-// its place in the fixed layout whatever the desktop's font resolution; high-DPI scaling then
-// enlarges text and layout alike.
-QFont Font(const FontSpec &spec)
-{
-    constexpr double kUnitsPerPixel = 10000 * kTwipsPerPixel / 20;
-    QFont font(Face(spec));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(qRound(spec.points / kUnitsPerPixel));
-    font.setWeight(QFont::Weight(spec.weight));
-    font.setUnderline(spec.underline);
-    font.setItalic(false);
-    font.setStrikeOut(false);
-    return font;
-}
 
 // Every control below gets its font before its text: a text set first is measured in the
 // application's font, which costs a font look-up that nothing ever shows.
@@ -137,8 +66,7 @@ QMargins FrameMargins(const QWidget &window)
 } // namespace
 
 TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
-    : QWidget(parent), m_style(std::make_unique<TestWindowStyle>()), m_definition(definition),
-      m_sheet(definition)
+    : QWidget(parent), m_style(new TestWindowStyle), m_definition(definition), m_sheet(definition)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Text(definition.windowCaption));
@@ -159,11 +87,11 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     for (int q = 1; q <= kQuestionCount; ++q)
         BuildQuestion(q, focusable);
 
-    m_grade = Button(definition.gradeButton, m_style.get(), m_client);
+    m_grade = Button(definition.gradeButton, m_style, m_client);
     connect(m_grade, &QPushButton::clicked, this, &TestWindow::OnGrade);
     focusable.append({definition.gradeButton.tabPosition, m_grade});
 
-    QPushButton *exit = Button(definition.exitButton, m_style.get(), m_client);
+    QPushButton *exit = Button(definition.exitButton, m_style, m_client);
     connect(exit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
     focusable.append({definition.exitButton.tabPosition, exit});
 
@@ -171,10 +99,7 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     m_result = Place(StaticText(QString(), result.font, m_client), result.name, result.rect);
 
     const PictureDefinition &picture = definition.pictureBox;
-    Place(new PictureBox(Text(picture.resource),
-                         picture.stretch ? PictureBox::Fit::Stretch : PictureBox::Fit::NaturalSize,
-                         m_client),
-          picture.name, picture.rect);
+    Place(new PictureBox(Text(picture.resource), m_client), picture.name, picture.rect);
     m_scroll->setWidget(m_client);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
@@ -186,14 +111,16 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
         setTabOrder(focusable[i - 1].second, focusable[i].second);
     if (!focusable.isEmpty())
         focusable.front().second->setFocus();
+
+    // The window owns its style; a child deletes after those made before it, so the style, made
+    // a child last, outlives the controls that use it.
+    m_style->setParent(this);
 }
 
-// The focus moves while the controls are destroyed, when this window is no longer one; and the
-// controls use the window's style, which goes with the window's members: the controls go first.
+// The focus moves while the controls are destroyed, when this window is no longer one.
 TestWindow::~TestWindow()
 {
     disconnect(m_focusWatch);
-    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable)
@@ -202,7 +129,7 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
     const QString questionText = Text(definition.questionText);
 
     auto *frame = Place(new QGroupBox(m_client), definition.frameName, definition.frameRect);
-    frame->setStyle(m_style.get());
+    frame->setStyle(m_style);
     frame->setFont(Font(definition.frameFont));
     frame->setTitle(questionText);
 
@@ -212,7 +139,7 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
 
         auto *box =
             Place(new QCheckBox(Text(option.boxCaption), frame), option.boxName, option.boxRect);
-        box->setStyle(m_style.get());
+        box->setStyle(m_style);
         // A box that paints its own background repaints alone when pressed or ticked, instead
         // of having its whole frame, caption and all, repainted beneath it.
         box->setAutoFillBackground(true);
@@ -291,49 +218,16 @@ void TestWindow::moveEvent(QMoveEvent *event)
 }
 
 // The whole client area when the window with its frame fits the screen's available area;
-// otherwise as much as fits, scrolled.
+// otherwise as much as fits, scrolled; in the middle of that area, frame and all.
 void TestWindow::FitAndCentre()
 {
     const QRect available = screen()->availableGeometry();
     const QMargins frame = FrameMargins(*this);
-    const QSize room = available.size().shrunkBy(frame);
-    const QSize client = m_client->size();
     const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-
-    bool across = client.width() > room.width();
-    bool down = client.height() > room.height();
-    // A scroll bar along one edge takes room from the other direction.
-    down = down || (across && client.height() + bar > room.height());
-    across = across || (down && client.width() + bar > room.width());
-    const QSize size(std::min(room.width(), client.width() + (down ? bar : 0)),
-                     std::min(room.height(), client.height() + (across ? bar : 0)));
+    const QSize size = WindowSize(m_client->size(), available.size().shrunkBy(frame), bar);
     setFixedSize(size);
 
     const QSize whole = size.grownBy(frame);
     move(available.left() + (available.width() - whole.width()) / 2,
          available.top() + (available.height() - whole.height()) / 2);
-}
-
-int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
-{
-    ProgramStart start(argc, argv);
-    if (!start.Refusal().empty()) {
-        std::fprintf(stderr, "%s\n", start.Refusal().c_str());
-        return ProgramStart::kRefusedStatus;
-    }
-    FontSetUp fonts;
-    start.StartToolkit();
-    // Tells the programs apart on the desktop: a task bar finds the menu entry, and with it the
-    // entry's icon in the desktop's theme, by this name. The window carries the compiled-in copy
-    // of that icon, at the sizes title bars and task bars draw, for window managers that read it
-    // from the window; looking it up in the theme would cost a start about 8 ms.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
-    QIcon icon;
-    for (const int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/morvela/icon/%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
-    fonts.Wait();
-    TestWindow window(definition);
-    window.ShowCentred();
-    return QApplication::exec();
 }

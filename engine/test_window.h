@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class Announcer;
 class QCheckBox;
@@ -55,7 +54,7 @@ private:
     void OnBoxToggled(OptionIndex index, bool checked);
     void OnGrade();
 
-    std::unique_ptr<TestWindowStyle> m_style;
+    TestWindowStyle *m_style = nullptr;
     const TestDefinition &m_definition;
     AnswerSheet m_sheet;
     std::array<std::array<QCheckBox *, kMaxOptions>, kQuestionCount> m_boxes{};
@@ -67,8 +66,3 @@ private:
     QMetaObject::Connection m_focusWatch;
     Announcer *m_announcer = nullptr;
 };
-
-// Builds the window of a test, shows it and runs the event loop until the program ends; returns
-// the program's exit status. The desktop id names the program's desktop entry and icon. The
-// program takes no arguments: given any, it says so and ends.
-int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[]);

@@ -1,5 +1,7 @@
 #include "first_test.h"
 
+#include "classic_window.h"
+
 namespace {
 
 // The tables read best with one answer, one question to a line.

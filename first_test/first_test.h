@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classic_window.h"
+#include "test_definition.h"
 
 // The test of Morvela: how gymnosperms differ from ferns, the marks of the higher seed plants,
 // the cones of the Scots pine, pollination, the ripening of pine seeds.

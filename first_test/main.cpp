@@ -1,5 +1,5 @@
 #include "first_test.h"
-#include "test_window.h"
+#include "program_start.h"
 
 int main(int argc, char *argv[])
 {

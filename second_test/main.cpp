@@ -1,5 +1,5 @@
+#include "program_start.h"
 #include "second_test.h"
-#include "test_window.h"
 
 int main(int argc, char *argv[])
 {

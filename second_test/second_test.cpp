@@ -1,5 +1,7 @@
 #include "second_test.h"
 
+#include "classic_window.h"
+
 namespace {
 
 // The tables read best with one answer, one question to a line.

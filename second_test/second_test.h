@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classic_window.h"
+#include "test_definition.h"
 
 // The test of Morvela 1: the life forms of gymnosperms, which plants are gymnosperms, whether the
 // pine is evergreen, in which cones pine pollen forms, on which cones' scales pine seeds lie.

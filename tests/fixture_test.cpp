@@ -1,5 +1,7 @@
 #include "fixture_test.h"
 
+#include "classic_window.h"
+
 namespace {
 
 constexpr OptionDefinition Option(int row, std::string_view box, std::string_view label,

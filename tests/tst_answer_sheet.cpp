@@ -208,9 +208,6 @@ void TestAnswerSheet::ignoresIndicesOutsideTheTest_data()
 
 void TestAnswerSheet::ignoresIndicesOutsideTheTest()
 {
-#ifndef NDEBUG
-    QSKIP("a debug build asserts on indices outside the test");
-#endif
     QFETCH(int, question);
     QFETCH(int, option);
     AnswerSheet sheet(FixtureTest());

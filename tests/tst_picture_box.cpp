@@ -108,39 +108,31 @@ void TestPictureBox::buildPixelsAreTheJpegAtDrawnSize()
 
 void TestPictureBox::bothPathsShowTheSamePicture_data()
 {
-    QTest::addColumn<PictureBox::Fit>("fit");
     QTest::addColumn<QSize>("boxSize");
-    QTest::addColumn<QSize>("pictureSize"); // in logical pixels
     const QSize drawn(DecodedAtBuildTime().width, DecodedAtBuildTime().height);
-    QTest::newRow("stretched, drawn size") << PictureBox::Fit::Stretch << drawn << drawn;
-    QTest::newRow("stretched, one pixel wider")
-        << PictureBox::Fit::Stretch << drawn + QSize(1, 0) << drawn + QSize(1, 0);
-    QTest::newRow("stretched, half size") << PictureBox::Fit::Stretch << drawn / 2 << drawn / 2;
-    QTest::newRow("natural size, box of drawn size")
-        << PictureBox::Fit::NaturalSize << drawn << QSize(556, 1332);
+    QTest::newRow("drawn size") << drawn;
+    QTest::newRow("one pixel wider") << drawn + QSize(1, 0);
+    QTest::newRow("half size") << drawn / 2;
 }
 
 // Whichever way the box gets its picture, it shows the JPEG decoded at the size it is drawn; only
 // at the build's size and scale 1 are the build's pixels shown where they lie, uncopied.
 void TestPictureBox::bothPathsShowTheSamePicture()
 {
-    QFETCH(PictureBox::Fit, fit);
     QFETCH(QSize, boxSize);
-    QFETCH(QSize, pictureSize);
     const QString resource = Text(DecodedAtBuildTime().resource);
     QWidget host;
-    auto *box = new PictureBox(resource, fit, &host);
+    auto *box = new PictureBox(resource, &host);
     box->setObjectName(QStringLiteral("Image1"));
     box->resize(boxSize);
     const qreal ratio = box->devicePixelRatioF();
 
     const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage picture = box->Picture();
-    const QSize devicePictureSize = (QSizeF(pictureSize) * ratio).toSize();
+    const QSize devicePictureSize = (QSizeF(boxSize) * ratio).toSize();
     QCOMPARE(picture.size(), devicePictureSize);
 
-    const bool buildPixels =
-        fit == PictureBox::Fit::Stretch && ratio == 1.0 && boxSize == BuildPixels().size();
+    const bool buildPixels = ratio == 1.0 && boxSize == BuildPixels().size();
     QCOMPARE(picture.constBits() == reinterpret_cast<const uchar *>(DecodedAtBuildTime().pixels),
              buildPixels);
 

@@ -161,6 +161,7 @@ enum class Fault
     TabGap,
     LabelPastFrame,
     CaptionNotName,
+    PictureNotStretched,
 };
 
 namespace {
@@ -203,6 +204,7 @@ void TestTestDefinition::rejectsMalformed_data()
     QTest::newRow("gap in the tab positions") << Fault::TabGap;
     QTest::newRow("label past its frame") << Fault::LabelPastFrame;
     QTest::newRow("box caption not its name") << Fault::CaptionNotName;
+    QTest::newRow("picture not stretched") << Fault::PictureNotStretched;
 }
 
 void TestTestDefinition::rejectsMalformed()
@@ -256,6 +258,9 @@ void TestTestDefinition::rejectsMalformed()
         break;
     case Fault::CaptionNotName:
         options[0].boxCaption = "Check6";
+        break;
+    case Fault::PictureNotStretched:
+        test.pictureBox.stretch = false;
         break;
     }
     for (int q = 0; q < kQuestionCount; ++q)

@@ -3,9 +3,9 @@
 #include "test_definition.h"
 
 // The furniture of the classic test window, the same in every test: the fonts, the caption and
-// client area, the grade and exit buttons, the mark and the picture. The engine itself reads
-// none of it; each test's definition takes it from here and gives the tab positions, which
-// depend on how many answers come before.
+// client area, the grade and exit buttons, the mark and the picture. It lives beside the tests,
+// not in the engine, which names no particular test; each test's definition takes it from here
+// and gives the tab positions, which depend on how many answers come before.
 
 inline constexpr FontSpec kAnswerFont{"MS Sans Serif", 97500, 400, false, 204};
 inline constexpr FontSpec kQuestionFont{"MS Sans Serif", 120000, 700, true, 204};
