@@ -5,7 +5,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <optional>
+
 #include <sched.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -33,6 +36,26 @@ private:
     bool m_ok = false;
 };
 
+// Sets a soft limit on the address space until it goes out of scope: the highest one short of
+// none, which any finite limit stands for and which takes nothing from the process.
+class AddressSpaceLimit
+{
+public:
+    AddressSpaceLimit()
+    {
+        getrlimit(RLIMIT_AS, &m_before);
+        rlimit limited = m_before;
+        limited.rlim_cur = RLIM_INFINITY - 1;
+        m_ok = setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
+    bool Ok() const { return m_ok; }
+
+private:
+    rlimit m_before{};
+    bool m_ok = false;
+};
+
 } // namespace
 
 class TestFontSetUp : public QObject
@@ -51,13 +74,16 @@ private slots:
 void TestFontSetUp::helperOnlyWithCoresToSpare_data()
 {
     QTest::addColumn<bool>("oneCore");
-    QTest::newRow("one core") << true;
-    QTest::newRow("every core the process may use") << false;
+    QTest::addColumn<bool>("addressSpaceLimited");
+    QTest::newRow("one core") << true << false;
+    QTest::newRow("every core, address space limited") << false << true;
+    QTest::newRow("every core the process may use") << false << false;
 }
 
 void TestFontSetUp::helperOnlyWithCoresToSpare()
 {
     QFETCH(bool, oneCore);
+    QFETCH(bool, addressSpaceLimited);
     cpu_set_t cores;
     QVERIFY(sched_getaffinity(0, sizeof cores, &cores) == 0);
     if (oneCore) {
@@ -67,12 +93,17 @@ void TestFontSetUp::helperOnlyWithCoresToSpare()
     }
     const Cores scope(cores);
     QVERIFY(scope.Ok());
+    std::optional<AddressSpaceLimit> limit;
+    if (addressSpaceLimited) {
+        limit.emplace();
+        QVERIFY(limit->Ok());
+    }
 
     const int before = ThreadCount();
     FontSetUp fonts;
     const int during = ThreadCount();
     fonts.Wait();
-    QCOMPARE(during - before, CPU_COUNT(&cores) > 1 ? 1 : 0);
+    QCOMPARE(during - before, CPU_COUNT(&cores) > 1 && !addressSpaceLimited ? 1 : 0);
     QCOMPARE(ThreadCount(), before);
 }
 

@@ -108,12 +108,13 @@ def least_address_space(xvfb, bare_window, tmp_path_factory):
 MiB = 1024
 
 
-@pytest.mark.parametrize("offset", [2 * MiB, 10 * MiB, 20 * MiB, 35 * MiB],
+# The programs map more than the bare window (their fonts in three variants, the picture
+# compiled in, 43 controls): about 3 MiB of address space, so the rows start above that.
+@pytest.mark.parametrize("offset", [5 * MiB, 10 * MiB, 20 * MiB, 35 * MiB],
                          ids=lambda kib: f"least address space + {kib // MiB} MiB")
 def test_low_address_space(program, xvfb, scratch, bare_window, least_address_space, offset):
-    # The helper thread's stack and malloc arena do not fit such a limit: the programs load the
-    # font configuration on the one thread instead. They need about 1 MiB more than the bare
-    # window, for their own code and the picture compiled in.
+    # A helper thread would not find room for its stack and malloc arena under such a limit;
+    # the programs then load the font configuration on the one thread.
     limit = (least_address_space + offset) * 1024
     behaves_as_bare_window(program, bare_window, scratch, xvfb.name, limits=limit_to(AS=limit))
 
