@@ -67,8 +67,11 @@ std::string Refusal(const std::string &program, int argc, char *argv[])
 // no desktop portal to ask either (a question that would stay open until the end).
 void KeepOffAbsentBus()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const bool userBus = !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+    // The user's bus is a socket; a file or folder of that name is none.
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    const bool userBus = runtime && *runtime &&
+                         std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBus) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");

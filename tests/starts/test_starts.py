@@ -139,3 +139,78 @@ def test_limits(program, xvfb, scratch, bare_window, case):
         how["wrapper"] = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups",
                           "--")
     behaves_as_bare_window(program, bare_window, scratch, xvfb.name, **how)
+
+
+# --- 2. A bus is a socket or it is not one ---------------------------------------------------
+
+def make_bus(kind):
+    def make(runtime):
+        path = os.path.join(runtime, "bus")
+        if kind == "a regular file":
+            open(path, "w").close()
+        elif kind == "a folder":
+            os.mkdir(path)
+    return make
+
+
+def session_bus_selections(x):
+    """The selections D-Bus's launcher for X claims on the display it serves a daemon for."""
+    ids = set()
+    for path in ("/etc/machine-id", "/var/lib/dbus/machine-id"):
+        if os.path.exists(path):
+            with open(path) as f:
+                ids.add(f.read().strip())
+    user = pwd.getpwuid(os.getuid()).pw_name
+    return [x.intern_atom(f"_DBUS_SESSION_BUS_SELECTION_{user}_{i}") for i in ids]
+
+
+@pytest.mark.parametrize("bus", ["a regular file", "a folder", "missing"])
+def test_no_session_bus(program, xvfb, sandbox, bus):
+    """With no session bus, whatever lies where the bus would be, the accessibility bridge
+    gets no D-Bus daemon launched: none outlives the program, and nothing is written."""
+    make_bus(bus)(sandbox.folders["runtime"])
+    # D-Bus's launcher notes a daemon's address in the user's own home, whatever HOME says.
+    notes = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, ".dbus", "session-bus")
+    number = xvfb.name.lstrip(":")
+    noted = lambda: {(name, os.path.getmtime(os.path.join(notes, name)))
+                     for name in (os.listdir(notes) if os.path.isdir(notes) else [])
+                     if name.endswith("-" + number)}
+    before = noted()
+    start = Start([program], sandbox, env={"DISPLAY": xvfb.name, "DBUS_SESSION_BUS_ADDRESS": None,
+                                           "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+    claimed = [atom for atom in session_bus_selections(xvfb.x)
+               if xvfb.x.get_selection_owner(atom) != X.NONE]
+    assert claimed == [], "a D-Bus daemon was launched for the display"
+    assert noted() == before, "a D-Bus daemon's address noted for the display"
+
+
+def test_session_bus_socket_is_used(program, xvfb, sandbox):
+    """A socket where the bus would be is the user's bus: the program talks to it."""
+    bus = os.path.join(sandbox.folders["runtime"], "bus")
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               "--address=unix:path=" + bus], stdout=subprocess.DEVNULL)
+    try:
+        wait_until(lambda: os.path.exists(bus), "the session bus")
+        address = "unix:path=" + bus
+
+        def connections():
+            names = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply",
+                                    "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus.ListNames"],
+                                   capture_output=True, text=True, timeout=10).stdout
+            return names.count('string ":')
+        alone = connections()
+        start = Start([program], sandbox, env={"DISPLAY": xvfb.name,
+                                               "DBUS_SESSION_BUS_ADDRESS": None,
+                                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        wait_until(lambda: connections() > alone, "the program on the session bus")
+        ends_cleanly(start, window)
+    finally:
+        daemon.terminate()
+        daemon.wait(timeout=10)
