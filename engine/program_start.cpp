@@ -19,7 +19,7 @@ namespace {
 
 // The status of a start with arguments, as usual for wrong use of a command.
 constexpr int kRefusedStatus = 2;
-// The status when the toolkit finds no display or no usable platform.
+// The status when the toolkit finds no display, no usable platform or no screen.
 constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
@@ -110,6 +110,10 @@ int RunTest(const TestDefinition &definition, const char *desktopId, int argc, c
     toolkitHandler = qInstallMessageHandler(EndOnFatal);
     QApplication application(toolkitArgc, toolkitArgv);
     qInstallMessageHandler(toolkitHandler);
+    // A platform without a screen (a framebuffer that cannot be opened) has said so already;
+    // there is nowhere to show the window.
+    if (!QGuiApplication::primaryScreen())
+        return kNoDesktopStatus;
 #ifndef QT_NO_SESSIONMANAGER
     // Every run starts with a blank sheet: there is nothing for a session manager to restore.
     QObject::connect(

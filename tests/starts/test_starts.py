@@ -214,3 +214,17 @@ def test_session_bus_socket_is_used(program, xvfb, sandbox):
     finally:
         daemon.terminate()
         daemon.wait(timeout=10)
+
+
+# --- 3. No usable screen: Qt's message and status 1, as without a display -------------------
+
+@pytest.mark.parametrize("platform, says", [
+    ("linuxfb:fb={scratch}/fb0", "linuxfb: Failed to initialize screen"),
+    ("offscreen:configfile={scratch}/no-screens.json", "no screens available"),
+], ids=["framebuffer missing", "no screens"])
+def test_no_usable_screen(program, scratch, sandbox, platform, says):
+    with open(os.path.join(scratch, "no-screens.json"), "w") as f:
+        f.write('{"screens": []}')
+    start = Start([program], sandbox, env={"QT_QPA_PLATFORM": platform.format(scratch=scratch)})
+    ends_cleanly(start, status=1)
+    assert says in start.stderr
