@@ -23,6 +23,29 @@ constexpr int kRefusedStatus = 2;
 constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
+std::filesystem::path runtimeFolder;
+
+// Without XDG_RUNTIME_DIR the toolkit makes itself a runtime folder in the temporary folder
+// (runtime-<user>) and leaves it there. The run gets a private one instead, gone at its end.
+void MakeRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    std::error_code error;
+    std::string path =
+        (std::filesystem::temp_directory_path(error) / "morvela-runtime-XXXXXX").string();
+    if (error || !mkdtemp(path.data()))
+        return;
+    runtimeFolder = path;
+    setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+}
+
+void RemoveRuntimeFolder()
+{
+    std::error_code error;
+    if (!runtimeFolder.empty())
+        std::filesystem::remove_all(runtimeFolder, error);
+}
 
 // While the toolkit sets itself up, a fatal message (no display, no usable platform) is printed
 // as the toolkit prints it, and the program ends with a plain status instead of an abort.
@@ -31,6 +54,7 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString
     toolkitHandler(type, context, message);
     if (type == QtFatalMsg) {
         std::fflush(stderr);
+        RemoveRuntimeFolder();
         std::_Exit(kNoDesktopStatus);
     }
 }
@@ -91,16 +115,9 @@ void SetIdentity(const char *desktopId)
     QApplication::setWindowIcon(icon);
 }
 
-} // namespace
-
-int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
+// The toolkit's part of a start, from setting it up to the end of its event loop.
+int RunWindow(const TestDefinition &definition, const char *desktopId, std::string program)
 {
-    std::string program = program_invocation_short_name;
-    const std::string refusal = Refusal(program, argc, argv);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
-        return kRefusedStatus;
-    }
     FontSetUp fonts;
 
     // The toolkit sees the program's name alone.
@@ -126,4 +143,20 @@ int RunTest(const TestDefinition &definition, const char *desktopId, int argc, c
     TestWindow window(definition);
     window.ShowCentred();
     return QApplication::exec();
+}
+
+} // namespace
+
+int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
+{
+    const std::string program = program_invocation_short_name;
+    const std::string refusal = Refusal(program, argc, argv);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return kRefusedStatus;
+    }
+    MakeRuntimeFolder();
+    const int status = RunWindow(definition, desktopId, program);
+    RemoveRuntimeFolder();
+    return status;
 }

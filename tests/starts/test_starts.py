@@ -228,3 +228,21 @@ def test_no_usable_screen(program, scratch, sandbox, platform, says):
     start = Start([program], sandbox, env={"QT_QPA_PLATFORM": platform.format(scratch=scratch)})
     ends_cleanly(start, status=1)
     assert says in start.stderr
+
+
+# --- 8. Nothing left in the temporary folder ---------------------------------------------------
+
+def test_no_runtime_folder(program, xvfb, sandbox):
+    """Without XDG_RUNTIME_DIR (su, cron, a bare X session) the toolkit makes a runtime folder
+    in the temporary folder; the start leaves none behind."""
+    start = Start([program], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+
+
+def test_no_runtime_folder_no_display(program, sandbox):
+    start = Start([program], sandbox, env={"XDG_RUNTIME_DIR": None})
+    ends_cleanly(start, status=1)
+    assert "could not connect to display" in start.stderr
