@@ -141,6 +141,10 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     SetIdentity(desktopId);
     fonts.Wait();
     TestWindow window(definition);
+    // On the primary screen, where the desktop shows what is started (and where a window opens
+    // that does not say otherwise), wherever the pointer is: the default place of a new window
+    // lies on whichever screen is at the top left.
+    window.setScreen(QGuiApplication::primaryScreen());
     window.ShowCentred();
     return QApplication::exec();
 }
