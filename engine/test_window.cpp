@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -203,6 +204,18 @@ void TestWindow::ShowCentred()
     m_placement = Placement::FrameUnknown;
     FitAndCentre();
     show();
+    connect(windowHandle(), &QWindow::screenChanged, this, &TestWindow::FollowScreen);
+    FollowScreen(windowHandle()->screen());
+}
+
+// A screen whose size changes (a projector plugged in, the resolution lowered for it, a panel
+// added) gets the window fitted and centred again, as at start.
+void TestWindow::FollowScreen(QScreen *screen)
+{
+    disconnect(m_screenWatch);
+    if (screen)
+        m_screenWatch =
+            connect(screen, &QScreen::availableGeometryChanged, this, &TestWindow::FitAndCentre);
 }
 
 // A window manager's frame is known only once it has framed the mapped window (the toolkit

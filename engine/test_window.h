@@ -11,6 +11,7 @@ class Announcer;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 class TestWindowStyle;
 
@@ -33,7 +34,7 @@ public:
     QWidget *ClientArea() const { return m_client; }
 
     // Shows the window, frame and all, in the middle of its screen's available area, no bigger
-    // than that area.
+    // than that area; and again whenever that area changes.
     void ShowCentred();
 
 protected:
@@ -49,6 +50,7 @@ private:
     };
 
     void FitAndCentre();
+    void FollowScreen(QScreen *screen);
     void OnFocusChanged(QWidget *now);
     void BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable);
     void OnBoxToggled(OptionIndex index, bool checked);
@@ -64,5 +66,6 @@ private:
     QLabel *m_result = nullptr;
     Placement m_placement = Placement::Hidden;
     QMetaObject::Connection m_focusWatch;
+    QMetaObject::Connection m_screenWatch;
     Announcer *m_announcer = nullptr;
 };

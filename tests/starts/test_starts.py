@@ -246,3 +246,79 @@ def test_no_runtime_folder_no_display(program, sandbox):
     start = Start([program], sandbox, env={"XDG_RUNTIME_DIR": None})
     ends_cleanly(start, status=1)
     assert "could not connect to display" in start.stderr
+
+
+# --- 4. Two monitors: the window opens centred on the primary one ------------------------------
+
+def place(server, outputs):
+    """Switches the dummy outputs on as given: (name, mode, x, y, primary)."""
+    args = []
+    for name, mode, x, y, primary in outputs:
+        if name != "DUMMY0":
+            subprocess.run(["xrandr", "--display", server.name, "--addmode", name, mode],
+                           check=False, capture_output=True)
+        args += ["--output", name, "--mode", mode, "--pos", f"{x}x{y}"]
+        if primary:
+            args.append("--primary")
+    server.xrandr(*args)
+
+
+def centred_on(area, size):
+    x, y, w, h = area
+    return (x + (w - size[0]) // 2, y + (h - size[1]) // 2)
+
+
+SMALL_LEFT = ("DUMMY1", "800x600", 0, 0)
+LARGE_RIGHT = ("DUMMY0", "1280x1024", 800, 0)
+
+MONITORS = {
+    # A laptop's panel beside a projector: the primary gets the window, wherever the pointer is.
+    "primary on the right, pointer on it":
+        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (1440, 512), (800, 0, 1280, 1024)),
+    "primary on the right, pointer on the other":
+        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (400, 300), (800, 0, 1280, 1024)),
+    # A primary too small for the whole window: it takes the primary's area, scrolled.
+    "small primary on the left":
+        ([SMALL_LEFT + (True,), LARGE_RIGHT + (False,)], (1440, 512), (0, 0, 800, 600)),
+}
+
+
+@pytest.mark.parametrize("case", MONITORS)
+def test_two_monitors(program, dummy_x, sandbox, case):
+    outputs, pointer, primary = MONITORS[case]
+    place(dummy_x, outputs)
+    subprocess.run(["xdotool", "mousemove", *map(str, pointer)], check=True,
+                   env={**os.environ, "DISPLAY": dummy_x.name})
+    start = Start([program], sandbox, env={"DISPLAY": dummy_x.name})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    size = (min(CLIENT[0], primary[2]), min(CLIENT[1], primary[3]))
+    expected = centred_on(primary, size) + size
+    wait_until(lambda: start.geometry(window) == expected,
+               f"the window at {expected}, not {start.geometry(window)}")
+    shown(start, window)
+    ends_cleanly(start, window)
+
+
+# --- 5. A resolution change while the window is up: fitted and centred again -------------------
+
+@pytest.mark.parametrize("mode", ["640x480", "320x240", "1024x768"])
+def test_resolution_change(program, dummy_x, sandbox, mode):
+    place(dummy_x, [("DUMMY0", "1280x1024", 0, 0, True)])
+    if mode == "320x240":
+        subprocess.run(["xrandr", "--display", dummy_x.name, "--newmode", mode,
+                        "6.00", "320", "336", "360", "400", "240", "243", "247", "252",
+                        "-hsync", "+vsync"], capture_output=True)
+        dummy_x.xrandr("--addmode", "DUMMY0", mode)
+    start = Start([program], sandbox, env={"DISPLAY": dummy_x.name})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    for screen in (mode, "1280x1024"):
+        dummy_x.xrandr("--output", "DUMMY0", "--mode", screen)
+        width, height = map(int, screen.split("x"))
+        size = (min(CLIENT[0], width), min(CLIENT[1], height))
+        expected = centred_on((0, 0, width, height), size) + size
+        wait_until(lambda: start.geometry(window) == expected,
+                   f"on {screen}, the window at {expected}, not {start.geometry(window)}")
+        shown(start, window)
+    ends_cleanly(start, window)
