@@ -235,12 +235,13 @@ void TestWindow::moveEvent(QMoveEvent *event)
 void TestWindow::FitAndCentre()
 {
     const QRect available = screen()->availableGeometry();
+    const QSize room = WholePixelsThatFit(available.size(), screen()->devicePixelRatio());
     const QMargins frame = FrameMargins(*this);
     const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-    const QSize size = WindowSize(m_client->size(), available.size().shrunkBy(frame), bar);
+    const QSize size = WindowSize(m_client->size(), room.shrunkBy(frame), bar);
     setFixedSize(size);
 
     const QSize whole = size.grownBy(frame);
-    move(available.left() + (available.width() - whole.width()) / 2,
-         available.top() + (available.height() - whole.height()) / 2);
+    move(available.left() + (room.width() - whole.width()) / 2,
+         available.top() + (room.height() - whole.height()) / 2);
 }

@@ -322,3 +322,29 @@ def test_resolution_change(program, dummy_x, sandbox, mode):
                    f"on {screen}, the window at {expected}, not {start.geometry(window)}")
         shown(start, window)
     ends_cleanly(start, window)
+
+
+# --- 6. Odd scale factors: the window in whole logical pixels that fit the screen --------------
+
+@pytest.mark.parametrize("setting, scale, drawn", [
+    ("QT_FONT_DPI=200", 200 / 96, True),
+    ("QT_SCALE_FACTOR=1.5", 1.5, True),
+    ("QT_SCALE_FACTOR=2", 2, True),
+    # 12x9 logical pixels show: the window's corner above and left of every control.
+    ("QT_SCALE_FACTOR=100", 100, False),
+])
+def test_scaled_window_fits(program, xvfb, sandbox, setting, scale, drawn):
+    """On 1280x1024 the window is too big at each of these scales: it takes the screen's room
+    in whole logical pixels, never a pixel past its edge."""
+    name, value = setting.split("=")
+    start = Start([program], sandbox, env={"DISPLAY": xvfb.name, name: value})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    if drawn:
+        shown(start, window)
+    x, y, w, h = start.geometry(window)
+    assert x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024, (x, y, w, h)
+    # Short of the screen by less than two logical pixels: the one the floor drops, and one
+    # where the toolkit's rounding hides whether it fits.
+    assert w > 1280 - 2 * scale and h > 1024 - 2 * scale, (x, y, w, h)
+    ends_cleanly(start, window)
