@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
+#include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -64,6 +66,82 @@ QMargins FrameMargins(const QWidget &window)
             frame.bottom() - inner.bottom()};
 }
 
+// Whether every text a control shows lies whole inside it, measured as the control lays it out:
+// a frame's caption, a button's caption, a label's text; the mark's label, blank until grading,
+// shows one of the marks.
+bool TextsFit(const QWidget &control)
+{
+    const QFontMetrics metrics(control.font());
+    if (const auto *frame = qobject_cast<const QGroupBox *>(&control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.textAlignment = frame->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                             QStyle::SC_GroupBoxLabel, frame);
+        return caption.width() >= metrics.horizontalAdvance(option.text) &&
+               frame->rect().contains(caption);
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(&control)) {
+        const QSize needs = button->sizeHint();
+        return needs.width() <= button->width() && needs.height() <= button->height();
+    }
+    const auto *label = qobject_cast<const QLabel *>(&control);
+    if (!label)
+        return true;
+    QStringList texts{label->text()};
+    if (label->text().isEmpty()) {
+        texts.clear();
+        for (int mark = 0; mark <= kQuestionCount; ++mark)
+            texts.append(QString::number(mark));
+    }
+    return std::ranges::all_of(texts, [&](const QString &text) {
+        const QRect ink = metrics.tightBoundingRect(text).translated(0, metrics.ascent());
+        return metrics.horizontalAdvance(text) <= label->width() && label->rect().contains(ink);
+    });
+}
+
+// Where the desktop has neither a font's face nor the stand-in, the face that takes their place
+// is the first in which every text of that font fits (a condensed cut where the regular is too
+// wide); where none is, the first, with a word that some texts are cut.
+void FitFallbackFaces(const QList<std::pair<QWidget *, const FontSpec *>> &texts)
+{
+    QSet<std::pair<std::string_view, int>> tried;
+    for (const auto &[control, spec] : texts) {
+        if (tried.contains({spec->face, spec->charset}))
+            continue;
+        tried.insert({spec->face, spec->charset});
+        const QStringList faces = FallbackFaces(*spec);
+        if (faces.isEmpty())
+            continue;
+        QList<QWidget *> controls;
+        for (const auto &[other, otherSpec] : texts) {
+            if (otherSpec->face == spec->face && otherSpec->charset == spec->charset)
+                controls.append(other);
+        }
+        const auto setIn = [&controls](const QString &face) {
+            for (QWidget *each : controls) {
+                QFont font = each->font();
+                font.setFamily(face);
+                each->setFont(font);
+            }
+        };
+        auto fitting = std::ranges::find_if(faces, [&](const QString &face) {
+            setIn(face);
+            return std::ranges::all_of(controls, [](QWidget *each) { return TextsFit(*each); });
+        });
+        if (fitting == faces.cend()) {
+            fitting = faces.cbegin();
+            qWarning("No installed font fits every text of the window: %s is used, and some "
+                     "texts are cut.",
+                     qPrintable(*fitting));
+        }
+        setIn(*fitting);
+        SettleFace(*spec, *fitting);
+    }
+}
+
 } // namespace
 
 TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
@@ -85,19 +163,24 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     m_client->setFixedSize(Pixels(definition.clientArea).size());
 
     QList<std::pair<int, QWidget *>> focusable;
+    QList<std::pair<QWidget *, const FontSpec *>> texts;
     for (int q = 1; q <= kQuestionCount; ++q)
-        BuildQuestion(q, focusable);
+        BuildQuestion(q, focusable, texts);
 
     m_grade = Button(definition.gradeButton, m_style, m_client);
+    texts.append({m_grade, &definition.gradeButton.font});
     connect(m_grade, &QPushButton::clicked, this, &TestWindow::OnGrade);
     focusable.append({definition.gradeButton.tabPosition, m_grade});
 
     QPushButton *exit = Button(definition.exitButton, m_style, m_client);
+    texts.append({exit, &definition.exitButton.font});
     connect(exit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
     focusable.append({definition.exitButton.tabPosition, exit});
 
     const ResultLabelDefinition &result = definition.resultLabel;
     m_result = Place(StaticText(QString(), result.font, m_client), result.name, result.rect);
+    texts.append({m_result, &result.font});
+    FitFallbackFaces(texts);
 
     const PictureDefinition &picture = definition.pictureBox;
     Place(new PictureBox(Text(picture.resource), m_client), picture.name, picture.rect);
@@ -124,7 +207,8 @@ TestWindow::~TestWindow()
     disconnect(m_focusWatch);
 }
 
-void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable)
+void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable,
+                               QList<std::pair<QWidget *, const FontSpec *>> &texts)
 {
     const QuestionDefinition &definition = m_definition.questions[question - 1];
     const QString questionText = Text(definition.questionText);
@@ -133,6 +217,7 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
     frame->setStyle(m_style);
     frame->setFont(Font(definition.frameFont));
     frame->setTitle(questionText);
+    texts.append({frame, &definition.frameFont});
 
     for (int k = 1; k <= static_cast<int>(definition.options.size()); ++k) {
         const OptionDefinition &option = definition.options[k - 1];
@@ -152,7 +237,9 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
         m_boxes[question - 1][k - 1] = box;
         focusable.append({option.boxTabPosition, box});
 
-        Place(StaticText(answer, option.labelFont, frame), option.labelName, option.labelRect);
+        texts.append(
+            {Place(StaticText(answer, option.labelFont, frame), option.labelName, option.labelRect),
+             &option.labelFont});
     }
 }
 

@@ -52,7 +52,8 @@ private:
     void FitAndCentre();
     void FollowScreen(QScreen *screen);
     void OnFocusChanged(QWidget *now);
-    void BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable);
+    void BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable,
+                       QList<std::pair<QWidget *, const FontSpec *>> &texts);
     void OnBoxToggled(OptionIndex index, bool checked);
     void OnGrade();
 

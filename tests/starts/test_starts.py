@@ -348,3 +348,51 @@ def test_scaled_window_fits(program, xvfb, sandbox, setting, scale, drawn):
     # where the toolkit's rounding hides whether it fits.
     assert w > 1280 - 2 * scale and h > 1024 - 2 * scale, (x, y, w, h)
     ends_cleanly(start, window)
+
+
+# --- 7. The fallback face: one whose every text fits, or one warning naming it -----------------
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu"
+LIBERATION = "/usr/share/fonts/truetype/liberation2"
+
+
+def fonts_conf(scratch, fonts):
+    """A font configuration of its own, with only the fonts given (folders or files)."""
+    folder = os.path.join(scratch, "fonts")
+    os.makedirs(folder, exist_ok=True)
+    for font in fonts:
+        for path in ([os.path.join(font, name) for name in sorted(os.listdir(font))]
+                     if os.path.isdir(font) else [font]):
+            os.symlink(path, os.path.join(folder, os.path.basename(path)))
+    conf = os.path.join(scratch, "fonts.conf")
+    with open(conf, "w") as f:
+        f.write(f"""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>{folder}</dir>
+  <cachedir>{os.path.join(scratch, "font-cache")}</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+""")
+    return conf
+
+
+@pytest.mark.parametrize("fonts, warns", [
+    ([LIBERATION, DEJAVU], None),
+    # The regular face is too wide for the caption of question 3; the condensed one fits.
+    ([DEJAVU], None),
+    ([os.path.join(DEJAVU, "DejaVuSansMono.ttf"), os.path.join(DEJAVU, "DejaVuSansMono-Bold.ttf")],
+     "DejaVu Sans Mono"),
+], ids=["the stand-in", "DejaVu only", "only a face too wide"])
+def test_fallback_face(program, xvfb, scratch, sandbox, fonts, warns):
+    start = Start([program], sandbox, env={"DISPLAY": xvfb.name,
+                                           "FONTCONFIG_FILE": fonts_conf(scratch, fonts)})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+    lines = start.stderr.splitlines()
+    if warns is None:
+        assert lines == [], start.stderr
+    else:
+        assert len(lines) == 1 and warns in lines[0], start.stderr
