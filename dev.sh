@@ -24,6 +24,10 @@ test_packages=(
     qt6-base-private-dev
     # the screen reader itself, as users have it, for the test of what it says
     orca
+    # the hostile starts: pytest, two monitors and resolution changes on Xorg's dummy driver,
+    # placed by xrandr, and only DejaVu (its condensed cut in the extra fonts) as the fonts
+    python3-pytest xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    fonts-dejavu-core fonts-dejavu-extra
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")
