@@ -50,19 +50,28 @@ def limit_to(**limits):
 
 
 def outcome(command, sandbox, display, timeout=10, **how):
-    """How a start under the limits given goes: "window" once its window shows, else its exit
-    status, or "no window" while it runs on without one; it is ended in every case."""
-    start = Start(command, sandbox, env={"DISPLAY": display}, **how)
+    """How a start of the bare window under the limits given goes: "window" once its window
+    shows, drawn, and it ends when closed, else its exit status, or "no window" while it runs on
+    without one drawn; it is ended in every case. Asked for a session bus, a bare Qt window would have D-Bus
+    launch one for the display: it gets an address it cannot use, as the programs give
+    themselves."""
+    start = Start(command, sandbox,
+                  env={"DISPLAY": display, "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, **how)
     try:
         window = start.window(timeout)
+        if window is None:
+            result = start.wait()
+        else:
+            # Its one label drawn: the window's grey, the text's black and the shades between.
+            wait_until(lambda: start.colours(window) >= 3, "the bare window drawn", 5)
+            status = start.close(window)
+            result = "window" if status == 0 else f"a window, then status {status}"
     except AssertionError:
         start.process.kill()
         start.wait()
-        return "no window"
-    if window is None:
-        return start.wait()
-    status = start.close(window)
-    return "window" if status == 0 else f"a window, then status {status}"
+        result = "no window"
+    start.traces()  # ends whatever it left running
+    return result
 
 
 def behaves_as_bare_window(program, bare_window, scratch, display, owner=None, **how):
