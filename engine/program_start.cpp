@@ -121,7 +121,6 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     FontSetUp fonts;
 
     // The toolkit sees the program's name alone.
-    KeepOffAbsentBus();
     int toolkitArgc = 1;
     char *toolkitArgv[] = {program.data(), nullptr};
     toolkitHandler = qInstallMessageHandler(EndOnFatal);
@@ -159,7 +158,10 @@ int RunTest(const TestDefinition &definition, const char *desktopId, int argc, c
         std::fprintf(stderr, "%s\n", refusal.c_str());
         return kRefusedStatus;
     }
+    // What the start changes in the environment it changes before the font helper starts, which
+    // reads the environment while it loads: a variable added meanwhile moves it under the helper.
     MakeRuntimeFolder();
+    KeepOffAbsentBus();
     const int status = RunWindow(definition, desktopId, program);
     RemoveRuntimeFolder();
     return status;
