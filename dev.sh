@@ -16,6 +16,7 @@ run_packages=(
 test_packages=(
     # the end-to-end tests: a private X server, real input, the accessibility bus
     xvfb xdotool dbus at-spi2-core python3-pyatspi python3-xlib
+    python3-pytest # which runs them
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     openbox # the end-to-end tests: a real window manager that draws a frame
@@ -28,6 +29,7 @@ test_packages=(
     # placed by xrandr, and only DejaVu (its condensed cut in the extra fonts) as the fonts
     python3-pytest xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     fonts-dejavu-core fonts-dejavu-extra
+    clang # the suite built once more by a second compiler
 )
 packages=("${run_packages[@]}")
 [ "$1" = run ] || packages+=("${test_packages[@]}")
@@ -54,23 +56,28 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || ask_administrator
 fi
 
+# The builds are CMakePresets.json's: default (build/), sanitize and clang.
 jobs=$(nproc)
-cmake -S . -B build
-cmake --build build --parallel "$jobs"
+cmake --preset default
+cmake --build --preset default --parallel "$jobs"
 
 case "$1" in
 run)
     exec build/first_test/Morvela
     ;;
 test)
-    # Both runs, whatever the first gives: as built, then with AddressSanitizer and
-    # UndefinedBehaviorSanitizer.
+    # Every run, whatever the one before gives: as built, then with AddressSanitizer and
+    # UndefinedBehaviorSanitizer, then built by Clang, whose checks differ from GCC's (there a
+    # warning fails the build).
     status=0
-    ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs" || status=1
-    cmake -S . -B build-sanitize -DMORVELA_SANITIZE=ON
-    cmake --build build-sanitize --parallel "$jobs"
-    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" ||
-        status=1
+    ctest --preset default --parallel "$jobs" || status=1
+    for preset in sanitize clang; do
+        if cmake --preset "$preset" && cmake --build --preset "$preset" --parallel "$jobs"; then
+            ctest --preset "$preset" --parallel "$jobs" || status=1
+        else
+            status=1
+        fi
+    done
     exit "$status"
     ;;
 esac

@@ -164,11 +164,12 @@ constexpr bool IsWellFormed(const TestDefinition &test)
         return false;
 
     // The tab positions are a permutation of 0..n-1: no gaps, no duplicates.
-    std::vector<bool> seen(tabPositions.size(), false);
+    // Marked in ints: Clang cannot evaluate libstdc++'s std::vector<bool> at compile time.
+    std::vector<int> seen(tabPositions.size(), 0);
     for (int position : tabPositions) {
-        if (position < 0 || position >= static_cast<int>(seen.size()) || seen[position])
+        if (position < 0 || position >= static_cast<int>(seen.size()) || seen[position] != 0)
             return false;
-        seen[position] = true;
+        seen[position] = 1;
     }
     return true;
 }

@@ -61,6 +61,9 @@ take_down() {
 trap take_down EXIT
 bind() { mount --bind "$1" "$root$2" && mounts+=("$root$2"); }
 
+# The root is a mount of its own, as / is on a machine: a test that makes a mount namespace
+# there (the screen-reader test's `unshare --mount-proc`) can then make its mounts private.
+bind "$root" ""
 tar -C "$root" -xf "$base"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 {

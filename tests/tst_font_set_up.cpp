@@ -1,14 +1,21 @@
 #include "font_set_up.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fontconfig/fontconfig.h>
 
-#include <optional>
-
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -56,6 +63,29 @@ private:
     bool m_ok = false;
 };
 
+// The bytes written to a pipe that no one has read yet.
+int Unread(int fd)
+{
+    int count = -1;
+    ioctl(fd, FIONREAD, &count);
+    return count;
+}
+
+// A file descriptor, closed at the latest when it goes out of scope.
+struct Pipe
+{
+    explicit Pipe(int descriptor) : fd(descriptor) {}
+    ~Pipe() { Close(); }
+    Pipe(const Pipe &) = delete;
+    Pipe &operator=(const Pipe &) = delete;
+    void Close() const
+    {
+        if (fd >= 0)
+            close(std::exchange(fd, -1));
+    }
+    mutable int fd;
+};
+
 } // namespace
 
 class TestFontSetUp : public QObject
@@ -69,8 +99,6 @@ private slots:
     void cleanupTestCase() { FcFini(); }
 };
 
-// Rows in this order: loading the configuration takes milliseconds only the first time, so the
-// helper of the second row is still at work when the threads are counted.
 void TestFontSetUp::helperOnlyWithCoresToSpare_data()
 {
     QTest::addColumn<bool>("oneCore");
@@ -80,6 +108,9 @@ void TestFontSetUp::helperOnlyWithCoresToSpare_data()
     QTest::newRow("every core the process may use") << false << false;
 }
 
+// The configuration file is a pipe that this test fills only once the threads are counted: a
+// helper loading the configuration waits on it meanwhile, however fast or loaded the machine, and
+// whichever row ran before (each starts without a configuration).
 void TestFontSetUp::helperOnlyWithCoresToSpare()
 {
     QFETCH(bool, oneCore);
@@ -99,12 +130,31 @@ void TestFontSetUp::helperOnlyWithCoresToSpare()
         QVERIFY(limit->Ok());
     }
 
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(mkfifo(path.constData(), 0600) == 0);
+    // Held open for reading and writing, which waits for no other end: a helper's opening to read
+    // finds a writer there however late it comes, until the helper has read the configuration.
+    const Pipe pipe(open(path.constData(), O_RDWR));
+    QVERIFY(pipe.fd >= 0);
+    FcFini();
+    QVERIFY(setenv("FONTCONFIG_FILE", path.constData(), 1) == 0);
+
     const int before = ThreadCount();
     FontSetUp fonts;
     const int during = ThreadCount();
+    const QByteArray config = "<?xml version=\"1.0\"?><fontconfig></fontconfig>";
+    QCOMPARE(write(pipe.fd, config.constData(), config.size()), config.size());
+    // Once a helper has read the configuration, the end of the file tells it there is no more.
+    if (during > before)
+        QTRY_COMPARE(Unread(pipe.fd), 0);
+    pipe.Close();
     fonts.Wait();
+    unsetenv("FONTCONFIG_FILE");
     QCOMPARE(during - before, CPU_COUNT(&cores) > 1 && !addressSpaceLimited ? 1 : 0);
-    QCOMPARE(ThreadCount(), before);
+    // The kernel may list a joined thread a moment longer.
+    QTRY_COMPARE(ThreadCount(), before);
 }
 
 QTEST_APPLESS_MAIN(TestFontSetUp)

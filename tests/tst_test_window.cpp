@@ -28,17 +28,14 @@
         QTest::mouseClick(clicked_, Qt::LeftButton);                                               \
     } while (false)
 
-namespace {
+// Declares `variable` as a window of the row's test, shown and active as a pupil finds it; a
+// window that never becomes active fails the test (keys and focus would go nowhere).
+#define OPEN(variable, testName)                                                                   \
+    const auto variable = std::make_unique<TestWindow>(ShippedDefinition(testName));               \
+    variable->ShowCentred();                                                                       \
+    QVERIFY2(QTest::qWaitForWindowActive(variable.get()), "the window did not become active")
 
-// A window of the row's test, shown and active as a pupil finds it.
-std::unique_ptr<TestWindow> Open(const QString &testName)
-{
-    auto window = std::make_unique<TestWindow>(ShippedDefinition(testName));
-    window->ShowCentred();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the window did not become active");
-    return window;
-}
+namespace {
 
 QString FocusName()
 {
@@ -117,7 +114,7 @@ private slots:
 void TestTestWindow::startState()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     const TestDefinition &definition = ShippedDefinition(test);
 
     QCOMPARE(window->objectName(), QStringLiteral("Form1"));
@@ -144,7 +141,7 @@ void TestTestWindow::tickHidesOthersUntickShowsThem()
     QFETCH(QString, test);
     QFETCH(int, question);
     QFETCH(int, option);
-    const auto window = Open(test);
+    OPEN(window, test);
     const TestDefinition &definition = ShippedDefinition(test);
     const auto &options = definition.questions[question - 1].options;
     const QString ticked = Text(options[option - 1].boxName);
@@ -233,7 +230,7 @@ void TestTestWindow::grading()
     QFETCH(QString, test);
     QFETCH(QString, clicks);
     QFETCH(QString, mark);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(const QLabel, shown, *window, "Label18");
 
     for (const QString &name : clicks.split(u' ', Qt::SkipEmptyParts))
@@ -247,7 +244,7 @@ void TestTestWindow::grading()
 void TestTestWindow::markStaysUntilNextGrade()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     const QuestionDefinition &first = ShippedDefinition(test).questions[0];
     const QString right = Text(first.options[first.rightOption - 1].boxName);
     FIND(const QLabel, mark, *window, "Label18");
@@ -265,7 +262,7 @@ void TestTestWindow::markStaysUntilNextGrade()
 void TestTestWindow::spaceTicksAndUnticks()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QCheckBox, check1, *window, "Check1");
     FIND(QCheckBox, check2, *window, "Check2");
 
@@ -316,7 +313,7 @@ void TestTestWindow::tabOrder()
     QFETCH(QString, test);
     QFETCH(QString, ticked);
     QFETCH(QString, order);
-    const auto window = Open(test);
+    OPEN(window, test);
     for (const QString &name : ticked.split(u' ', Qt::SkipEmptyParts))
         CLICK(*window, name);
     FIND(QWidget, check1, *window, "Check1");
@@ -343,7 +340,7 @@ void TestTestWindow::skippedNumbersHaveNoControl()
 {
     QFETCH(QString, test);
     QFETCH(QString, name);
-    const auto window = Open(test);
+    OPEN(window, test);
     QVERIFY(!window->findChild<QWidget *>(name));
     QCOMPARE(window->findChildren<QCheckBox *>().size(), 14);
     QCOMPARE(window->findChildren<QLabel *>().size(), 15);
@@ -352,7 +349,7 @@ void TestTestWindow::skippedNumbersHaveNoControl()
 void TestTestWindow::clickingAnswerTextDoesNothing()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     const TestDefinition &definition = ShippedDefinition(test);
 
     for (const QuestionDefinition &question : definition.questions) {
@@ -372,7 +369,7 @@ void TestTestWindow::clickingAnswerTextDoesNothing()
 void TestTestWindow::enterAndEscapePressNoButton()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QPushButton, gradeButton, *window, "Command1");
     FIND(QPushButton, exitButton, *window, "Command2");
     FIND(const QLabel, mark, *window, "Label18");
@@ -414,7 +411,10 @@ void TestTestWindow::geometryAndFonts_data()
     const ExpectedFont answer{13, QFont::Normal, false};
     const ExpectedFont button{16, QFont::Normal, false};
     const ExpectedFont mark{32, QFont::Bold, false};
-    for (const auto &[test, definition] : ShippedDefinitions()) {
+    // Named, not a structured binding: Clang 14 cannot capture one in a lambda.
+    for (const NamedDefinition &named : ShippedDefinitions()) {
+        const QString &test = named.first;
+        const TestDefinition *definition = named.second;
         const auto add = [&](std::string_view name, std::string_view parent, const TwipRect &rect,
                              const ExpectedFont &font) {
             QTest::addRow("%s %s", qPrintable(test), name.data())
@@ -442,7 +442,7 @@ void TestTestWindow::geometryAndFonts()
     QFETCH(QString, parent);
     QFETCH(QRect, rect);
     QFETCH(ExpectedFont, font);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(const QWidget, control, *window, name);
 
     // What the definition places on the window lies on the window's client area.
@@ -502,7 +502,7 @@ void TestTestWindow::textsFit()
     QFETCH(QString, test);
     QFETCH(QString, name);
     QFETCH(QString, text);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QWidget, control, *window, name);
     const QFontMetrics metrics(control->font());
     const QRect inside(QPoint(0, 0), control->size());
@@ -551,7 +551,7 @@ void TestTestWindow::accessibleNames()
     QFETCH(QString, test);
     QFETCH(int, question);
     QFETCH(int, option);
-    const auto window = Open(test);
+    OPEN(window, test);
     const QuestionDefinition &definition = ShippedDefinition(test).questions[question - 1];
     const OptionDefinition &answer = definition.options[option - 1];
 
@@ -574,7 +574,7 @@ void TestTestWindow::accessibleToggleTicks()
 {
     QFETCH(QString, test);
     const QString action = QAccessibleActionInterface::toggleAction();
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QCheckBox, check1, *window, "Check1");
     FIND(QCheckBox, check2, *window, "Check2");
     QAccessibleInterface *box = QAccessible::queryAccessibleInterface(check1);
@@ -595,7 +595,7 @@ void TestTestWindow::accessibleToggleTicks()
 void TestTestWindow::hiddenBoxRefusesAccessibleToggle()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QCheckBox, check1, *window, "Check1");
     FIND(QCheckBox, check2, *window, "Check2");
     CLICK(*window, "Check1");
@@ -617,7 +617,7 @@ void TestTestWindow::hiddenBoxRefusesAccessibleToggle()
 void TestTestWindow::buttonsAndMarkReadAsShown()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QWidget, grade, *window, "Command1");
     FIND(QWidget, exit, *window, "Command2");
     FIND(QWidget, mark, *window, "Label18");
@@ -636,7 +636,7 @@ void TestTestWindow::buttonsAndMarkReadAsShown()
 void TestTestWindow::focusMarkVisible()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QCheckBox, check1, *window, "Check1");
     QVERIFY(check1->hasFocus());
 
@@ -671,7 +671,7 @@ void TestTestWindow::focusMarkVisible()
 void TestTestWindow::pictureStretchedAtDrawnSize()
 {
     QFETCH(QString, test);
-    const auto window = Open(test);
+    OPEN(window, test);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     FIND(PictureBox, picture, *window, "Image1");
 
@@ -724,7 +724,7 @@ void TestTestWindow::endsEventLoop()
 {
     QFETCH(QString, test);
     QFETCH(bool, closeWindow);
-    const auto window = Open(test);
+    OPEN(window, test);
     FIND(QPushButton, gradeButton, *window, "Command1");
     FIND(QPushButton, exitButton, *window, "Command2");
     QSignalSpy grade(gradeButton, &QPushButton::clicked);

@@ -52,7 +52,9 @@ void TestWindowFit::fitsAndCentred_data()
     QTest::addColumn<bool>("down");   // scrolls down
 
     // The client area is 882x719; the offscreen frame is 2 pixels wide; a scroll bar is 14.
-    for (const auto &[test, definition] : ShippedDefinitions()) {
+    // Named, not a structured binding: Clang 14 cannot capture one in a lambda.
+    for (const NamedDefinition &named : ShippedDefinitions()) {
+        const QString &test = named.first;
         const auto row = [&test](const char *screen, QSize size, bool across, bool down) {
             QTest::addRow("%s on %s", qPrintable(test), screen)
                 << test << QString::fromLatin1(screen) << size << across << down;

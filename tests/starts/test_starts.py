@@ -6,12 +6,15 @@ that no core file, file or process is left, and where the window shows, what it 
 import os
 import pwd
 import resource
+import shutil
 import subprocess
+import tempfile
 
 import pytest
 from Xlib import X
 
-from conftest import Sandbox, Start, wait_until
+from harness import wait_until
+from hostile import Sandbox, Start
 
 # The client area in the window's own pixels, at scale 1.
 CLIENT = (882, 719)
@@ -74,12 +77,12 @@ def outcome(command, sandbox, display, timeout=10, **how):
     return result
 
 
-def behaves_as_bare_window(program, bare_window, scratch, display, owner=None, **how):
+def behaves_as_bare_window(binary, bare_window, scratch, display, owner=None, **how):
     """Under limits where a bare Qt window of the programs' size shows, the program shows its
     window, drawn, and ends cleanly; where the bare window does not, the program does no worse:
     no abort, no core file, nothing left."""
     bare = outcome([bare_window], Sandbox(os.path.join(scratch, "bare"), owner), display, **how)
-    start = Start([program], Sandbox(scratch, owner), env={"DISPLAY": display}, **how)
+    start = Start([binary], Sandbox(scratch, owner), env={"DISPLAY": display}, **how)
     if bare == "window":
         window = start.window()
         assert window is not None, f"status {start.wait()}: {start.stderr}"
@@ -101,16 +104,21 @@ def behaves_as_bare_window(program, bare_window, scratch, display, owner=None, *
 
 
 @pytest.fixture(scope="module")
-def least_address_space(xvfb, bare_window, tmp_path_factory):
+def least_address_space(xvfb, bare_window):
     """The least address-space limit, in KiB to 1 MiB, under which the bare window starts."""
     low, high = 20_000, 1_000_000
-    while high - low > 1024:
-        middle = (low + high) // 2
-        sandbox = Sandbox(str(tmp_path_factory.mktemp("least")))
-        if outcome([bare_window], sandbox, xvfb.name, limits=limit_to(AS=middle * 1024)) == "window":
-            high = middle
-        else:
-            low = middle
+    folder = tempfile.mkdtemp(prefix="morvela-least-")
+    try:
+        while high - low > 1024:
+            middle = (low + high) // 2
+            sandbox = Sandbox(os.path.join(folder, str(middle)))
+            if outcome([bare_window], sandbox, xvfb.name,
+                       limits=limit_to(AS=middle * 1024)) == "window":
+                high = middle
+            else:
+                low = middle
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
     return high
 
 
@@ -121,11 +129,11 @@ MiB = 1024
 # compiled in, 43 controls): about 3 MiB of address space, so the rows start above that.
 @pytest.mark.parametrize("offset", [5 * MiB, 10 * MiB, 20 * MiB, 35 * MiB],
                          ids=lambda kib: f"least address space + {kib // MiB} MiB")
-def test_low_address_space(program, xvfb, scratch, bare_window, least_address_space, offset):
+def test_low_address_space(binary, xvfb, scratch, bare_window, least_address_space, offset):
     # A helper thread would not find room for its stack and malloc arena under such a limit;
     # the programs then load the font configuration on the one thread.
     limit = (least_address_space + offset) * 1024
-    behaves_as_bare_window(program, bare_window, scratch, xvfb.name, limits=limit_to(AS=limit))
+    behaves_as_bare_window(binary, bare_window, scratch, xvfb.name, limits=limit_to(AS=limit))
 
 
 LIMITS = {
@@ -139,7 +147,7 @@ LIMITS = {
 
 
 @pytest.mark.parametrize("case", LIMITS)
-def test_limits(program, xvfb, scratch, bare_window, case):
+def test_limits(binary, xvfb, scratch, bare_window, case):
     how = dict(LIMITS[case])
     if how.pop("user", False):
         # A user of its own, so that no other process of the same user counts against it.
@@ -147,7 +155,7 @@ def test_limits(program, xvfb, scratch, bare_window, case):
         how["owner"] = owner
         how["wrapper"] = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups",
                           "--")
-    behaves_as_bare_window(program, bare_window, scratch, xvfb.name, **how)
+    behaves_as_bare_window(binary, bare_window, scratch, xvfb.name, **how)
 
 
 # --- 2. A bus is a socket or it is not one ---------------------------------------------------
@@ -174,7 +182,7 @@ def session_bus_selections(x):
 
 
 @pytest.mark.parametrize("bus", ["a regular file", "a folder", "missing"])
-def test_no_session_bus(program, xvfb, sandbox, bus):
+def test_no_session_bus(binary, xvfb, sandbox, bus):
     """With no session bus, whatever lies where the bus would be, the accessibility bridge
     gets no D-Bus daemon launched: none outlives the program, and nothing is written."""
     make_bus(bus)(sandbox.folders["runtime"])
@@ -185,7 +193,7 @@ def test_no_session_bus(program, xvfb, sandbox, bus):
                      for name in (os.listdir(notes) if os.path.isdir(notes) else [])
                      if name.endswith("-" + number)}
     before = noted()
-    start = Start([program], sandbox, env={"DISPLAY": xvfb.name, "DBUS_SESSION_BUS_ADDRESS": None,
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "DBUS_SESSION_BUS_ADDRESS": None,
                                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
@@ -197,7 +205,7 @@ def test_no_session_bus(program, xvfb, sandbox, bus):
     assert noted() == before, "a D-Bus daemon's address noted for the display"
 
 
-def test_session_bus_socket_is_used(program, xvfb, sandbox):
+def test_session_bus_socket_is_used(binary, xvfb, sandbox):
     """A socket where the bus would be is the user's bus: the program talks to it."""
     bus = os.path.join(sandbox.folders["runtime"], "bus")
     daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -213,7 +221,7 @@ def test_session_bus_socket_is_used(program, xvfb, sandbox):
                                    capture_output=True, text=True, timeout=10).stdout
             return names.count('string ":')
         alone = connections()
-        start = Start([program], sandbox, env={"DISPLAY": xvfb.name,
+        start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
                                                "DBUS_SESSION_BUS_ADDRESS": None,
                                                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         window = start.window()
@@ -231,28 +239,28 @@ def test_session_bus_socket_is_used(program, xvfb, sandbox):
     ("linuxfb:fb={scratch}/fb0", "linuxfb: Failed to initialize screen"),
     ("offscreen:configfile={scratch}/no-screens.json", "no screens available"),
 ], ids=["framebuffer missing", "no screens"])
-def test_no_usable_screen(program, scratch, sandbox, platform, says):
+def test_no_usable_screen(binary, scratch, sandbox, platform, says):
     with open(os.path.join(scratch, "no-screens.json"), "w") as f:
         f.write('{"screens": []}')
-    start = Start([program], sandbox, env={"QT_QPA_PLATFORM": platform.format(scratch=scratch)})
+    start = Start([binary], sandbox, env={"QT_QPA_PLATFORM": platform.format(scratch=scratch)})
     ends_cleanly(start, status=1)
     assert says in start.stderr
 
 
 # --- 8. Nothing left in the temporary folder ---------------------------------------------------
 
-def test_no_runtime_folder(program, xvfb, sandbox):
+def test_no_runtime_folder(binary, xvfb, sandbox):
     """Without XDG_RUNTIME_DIR (su, cron, a bare X session) the toolkit makes a runtime folder
     in the temporary folder; the start leaves none behind."""
-    start = Start([program], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None})
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
     shown(start, window)
     ends_cleanly(start, window)
 
 
-def test_no_runtime_folder_no_display(program, sandbox):
-    start = Start([program], sandbox, env={"XDG_RUNTIME_DIR": None})
+def test_no_runtime_folder_no_display(binary, sandbox):
+    start = Start([binary], sandbox, env={"XDG_RUNTIME_DIR": None})
     ends_cleanly(start, status=1)
     assert "could not connect to display" in start.stderr
 
@@ -293,12 +301,12 @@ MONITORS = {
 
 
 @pytest.mark.parametrize("case", MONITORS)
-def test_two_monitors(program, dummy_x, sandbox, case):
+def test_two_monitors(binary, dummy_x, sandbox, case):
     outputs, pointer, primary = MONITORS[case]
     place(dummy_x, outputs)
     subprocess.run(["xdotool", "mousemove", *map(str, pointer)], check=True,
                    env={**os.environ, "DISPLAY": dummy_x.name})
-    start = Start([program], sandbox, env={"DISPLAY": dummy_x.name})
+    start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
     size = (min(CLIENT[0], primary[2]), min(CLIENT[1], primary[3]))
@@ -312,14 +320,14 @@ def test_two_monitors(program, dummy_x, sandbox, case):
 # --- 5. A resolution change while the window is up: fitted and centred again -------------------
 
 @pytest.mark.parametrize("mode", ["640x480", "320x240", "1024x768"])
-def test_resolution_change(program, dummy_x, sandbox, mode):
+def test_resolution_change(binary, dummy_x, sandbox, mode):
     place(dummy_x, [("DUMMY0", "1280x1024", 0, 0, True)])
     if mode == "320x240":
         subprocess.run(["xrandr", "--display", dummy_x.name, "--newmode", mode,
                         "6.00", "320", "336", "360", "400", "240", "243", "247", "252",
                         "-hsync", "+vsync"], capture_output=True)
         dummy_x.xrandr("--addmode", "DUMMY0", mode)
-    start = Start([program], sandbox, env={"DISPLAY": dummy_x.name})
+    start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
     for screen in (mode, "1280x1024"):
@@ -335,18 +343,18 @@ def test_resolution_change(program, dummy_x, sandbox, mode):
 
 # --- 6. Odd scale factors: the window in whole logical pixels that fit the screen --------------
 
-@pytest.mark.parametrize("setting, scale, drawn", [
+@pytest.mark.parametrize("setting, factor, drawn", [
     ("QT_FONT_DPI=200", 200 / 96, True),
     ("QT_SCALE_FACTOR=1.5", 1.5, True),
     ("QT_SCALE_FACTOR=2", 2, True),
     # 12x9 logical pixels show: the window's corner above and left of every control.
     ("QT_SCALE_FACTOR=100", 100, False),
 ])
-def test_scaled_window_fits(program, xvfb, sandbox, setting, scale, drawn):
+def test_scaled_window_fits(binary, xvfb, sandbox, setting, factor, drawn):
     """On 1280x1024 the window is too big at each of these scales: it takes the screen's room
     in whole logical pixels, never a pixel past its edge."""
     name, value = setting.split("=")
-    start = Start([program], sandbox, env={"DISPLAY": xvfb.name, name: value})
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, name: value})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
     if drawn:
@@ -355,7 +363,7 @@ def test_scaled_window_fits(program, xvfb, sandbox, setting, scale, drawn):
     assert x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024, (x, y, w, h)
     # Short of the screen by less than two logical pixels: the one the floor drops, and one
     # where the toolkit's rounding hides whether it fits.
-    assert w > 1280 - 2 * scale and h > 1024 - 2 * scale, (x, y, w, h)
+    assert w > 1280 - 2 * factor and h > 1024 - 2 * factor, (x, y, w, h)
     ends_cleanly(start, window)
 
 
@@ -393,8 +401,8 @@ def fonts_conf(scratch, fonts):
     ([os.path.join(DEJAVU, "DejaVuSansMono.ttf"), os.path.join(DEJAVU, "DejaVuSansMono-Bold.ttf")],
      "DejaVu Sans Mono"),
 ], ids=["the stand-in", "DejaVu only", "only a face too wide"])
-def test_fallback_face(program, xvfb, scratch, sandbox, fonts, warns):
-    start = Start([program], sandbox, env={"DISPLAY": xvfb.name,
+def test_fallback_face(binary, xvfb, scratch, sandbox, fonts, warns):
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
                                            "FONTCONFIG_FILE": fonts_conf(scratch, fonts)})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"

@@ -1,47 +1,55 @@
 """What Orca, the screen reader, says while a pupil takes a whole test by keyboard.
 
-Runs on the private X server and D-Bus session of run_orca.sh: starts the accessibility bus,
-Orca with a debug log, and one program; moves through the test with real keys (xdotool) and
-reads every utterance from the log's SPEECH OUTPUT lines. Each key is a step: what Orca says
-after it is checked against what the pupil must hear, and against what must never be heard.
+Starts Orca with a debug log on the private desktop (harness.Desktop), in a home of its own, and
+one program; moves through the test with real keys (xdotool) and reads every utterance from the
+log's SPEECH OUTPUT lines. Each key is a step: what Orca says after it is checked against what
+the pupil must hear, and against what must never be heard.
+
+Orca refuses to start while it sees another process named orca of the same user, and ends them
+when asked to replace them: run it through beside_orca.py, which gives it a PID namespace of its
+own beside another such process.
 """
 
-import argparse
+import json
 import os
 import re
-import shutil
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 import tty
-import warnings
 
 import pyatspi
+import pytest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e_test import program_environment, read_facts, start_accessibility_bus  # noqa: E402
-
-# pyatspi still calls libatspi's older names.
-warnings.filterwarnings("ignore", category=DeprecationWarning)
+from harness import (EXIT, GRADE, application_of, end_process, program_environment, window_of,
+                     xdotool)
 
 # The mark the run gets: every question answered right but question 3.
 MARK = "4"
-GRADE = "Оценка"
-EXIT = "Выход"
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?= ?[\[{]|$)")
+
+# No speech server (an empty factory): Orca logs every utterance and sends it nowhere, so it needs
+# no sound device and starts no speech-dispatcher. No sounds, no braille, no key echo either.
+SETTINGS = {
+    "general": {
+        "speechServerFactory": "",
+        "enableSound": False,
+        "enableBraille": False,
+        "enableKeyEcho": False,
+        "enableTutorialMessages": False,
+        "firstStart": False,
+    },
+    "profiles": {"default": {"profile": ["Default", "default"]}},
+    "pronunciations": {},
+    "keybindings": {},
+}
 
 
 def fail(message, heard=None):
-    print("FAIL: " + message, file=sys.stderr)
     if heard is not None:
-        print("heard:\n  " + "\n  ".join(heard), file=sys.stderr)
-    sys.exit(1)
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, capture_output=True, timeout=20)
+        message += "\nheard:\n  " + "\n  ".join(heard)
+    raise AssertionError(message)
 
 
 class SpeechLog:
@@ -116,19 +124,7 @@ class Run:
 
     def read_texts(self, pid):
         """The questions and answers, as the window offers them to assistive tools."""
-        def find_app():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            return None
-
-        deadline = time.monotonic() + 15
-        while not (app := find_app()):
-            if time.monotonic() > deadline:
-                fail(self.program + " is not on the accessibility bus")
-            time.sleep(0.1)
+        app = application_of(pid)
         # The question frames lie on the window's client area, within its scroll area.
         frames, below = [], [app]
         while below and not frames:
@@ -183,7 +179,7 @@ class Run:
         told = f"{GRADE}: {mark}"
         heard = self.step("space", lambda h: any(told in u for u in h), told)
         if sum(told in u for u in heard) != 1:
-            fail(f"the mark must be heard once per press", heard)
+            fail("the mark must be heard once per press", heard)
 
     def tick(self, q, k):
         self.checked[q - 1] = k
@@ -242,90 +238,83 @@ class Run:
         self.focus_button(EXIT)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--orca-prefs", required=True)
-    parser.add_argument("--log", required=True)
-    parser.add_argument("--facts", required=True, help="program_facts, which tells what each sets")
-    parser.add_argument("--row", required=True, help="the program's test, as program_facts names it")
-    args = parser.parse_args()
-    name = args.program.rsplit("/", 1)[-1]
-    facts = read_facts(args.facts)[args.row]
-    # Every answer right but that of question 3.
-    facts["ticks"] = list(facts["right"])
-    facts["ticks"][2] = 1 if facts["right"][2] != 1 else 2
-    log = SpeechLog(args.log)
-    started = []
+
+@pytest.fixture
+def home(tmp_path, monkeypatch):
+    """A home of its own, so that Orca reads and writes no one's settings; Orca's settings."""
+    for name, where in [("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
+                        ("XDG_DATA_HOME", "home/.local/share"), ("XDG_CACHE_HOME", "home/.cache"),
+                        ("XDG_RUNTIME_DIR", "runtime")]:
+        (tmp_path / where).mkdir(mode=0o700, parents=True, exist_ok=True)
+        monkeypatch.setenv(name, str(tmp_path / where))
+    monkeypatch.delenv("XDG_SESSION_TYPE", raising=False)
+    prefs = tmp_path / "orca"
+    prefs.mkdir()
+    (prefs / "user-settings.conf").write_text(json.dumps(SETTINGS, indent=4))
+    return prefs
+
+
+@pytest.fixture
+def speech(tmp_path):
+    log = SpeechLog(tmp_path / "orca-debug.log")
+    yield log
+    print("What Orca said:\n  " + "\n  ".join(log.heard()))
+
+
+@pytest.fixture
+def orca(desktop, home, speech):
+    """Orca, once it has said its first words."""
+    said = tempfile.TemporaryFile("w+")
+    process = subprocess.Popen(["orca", "--user-prefs", str(home), "--debug-file",
+                                speech.terminal],
+                               stdin=subprocess.DEVNULL, stdout=said, stderr=subprocess.STDOUT)
     try:
-        # Orca starts once the bus is up, rather than racing its start.
-        if not start_accessibility_bus():
-            print("SKIPPED: the screen-reader test needs at-spi2-core (./dev.sh test installs it)")
-            sys.exit(77)
-        # Orca declines to start while a process named orca of the same user runs, anywhere. Run
-        # by the interpreter, this one is named after it: another run of this test neither stops
-        # it nor is stopped by it. The user's own screen reader still stops it, with Orca's word.
-        orca = subprocess.Popen(
-            [sys.executable, shutil.which("orca"), "--user-prefs", args.orca_prefs,
-             "--debug-file", log.terminal],
-            stdin=subprocess.DEVNULL, stdout=(said := tempfile.TemporaryFile("w+")),
-            stderr=subprocess.STDOUT)
-        started.append(orca)
         deadline = time.monotonic() + 30
-        while not log.heard():
-            if orca.poll() is not None:
+        while not speech.heard():
+            if process.poll() is not None:
                 said.seek(0)
-                fail(f"Orca ended at its start, with status {orca.returncode}: {said.read()}")
+                fail(f"Orca ended at its start, with status {process.returncode}: {said.read()}")
             if time.monotonic() > deadline:
                 fail("Orca said nothing at its start")
             time.sleep(0.05)
+        yield process
+    finally:
+        end_process(process)
+        said.close()
 
-        program = subprocess.Popen(
-            [args.program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            env=program_environment(HOME=os.environ["HOME"],
-                                    XDG_RUNTIME_DIR=os.environ["XDG_RUNTIME_DIR"]))
-        started.append(program)
-        run = Run(name, facts, log)
-        run.read_texts(program.pid)
-        deadline = time.monotonic() + 15
-        while True:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                    str(program.pid)], capture_output=True, text=True)
-            if found.stdout.split():
-                break
-            if time.monotonic() > deadline:
-                fail("no window of " + name)
-            time.sleep(0.1)
-        since = len(log.heard())
-        xdotool("windowfocus", "--sync", found.stdout.split()[0])
+
+def test_whole_test_by_keyboard(orca, speech, options, facts, program):
+    sets = dict(facts[program])
+    # Every answer right but that of question 3.
+    sets["ticks"] = list(sets["right"])
+    sets["ticks"][2] = 1 if sets["right"][2] != 1 else 2
+    started = subprocess.Popen(
+        [os.path.join(options.bin_dir, program)], stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+        env=program_environment(HOME=os.environ["HOME"],
+                                XDG_RUNTIME_DIR=os.environ["XDG_RUNTIME_DIR"]))
+    try:
+        run = Run(program, sets, speech)
+        run.read_texts(started.pid)
+        window = window_of(started.pid, timeout=15)
+        since = len(speech.heard())
+        xdotool("windowfocus", "--sync", str(window))
         first, question = run.answers[0][0], run.questions[0]
-        heard = log.wait(since, lambda h: any(says_box(u, first) for u in h), "the first box")
+        heard = speech.wait(since, lambda h: any(says_box(u, first) for u in h), "the first box")
         if sum(u.count(question) for u in heard) != 1:
             fail("question 1 must be heard once at the start", heard)
         run.entries[question] += 1
 
         run.take_test()
         run.step("space", lambda h: True, "nothing")
-        if program.wait(timeout=10) != 0:
-            fail(name + " did not end with status 0")
+        assert started.wait(timeout=10) == 0, program + " did not end with status 0"
 
         # Over the whole run: each question once per entry of its frame, nothing more.
-        heard = log.heard()
+        heard = speech.heard()
         for question, entries in run.entries.items():
             told = sum(u.count(question) for u in heard)
             if told != entries:
                 fail(f"{question!r} heard {told} times for {entries} entries", heard)
-        print(f"PASS: {name}: {run.steps} keys, {len(heard)} utterances")
+        print(f"{program}: {run.steps} keys, {len(heard)} utterances")
     finally:
-        for process in reversed(started):
-            if process.poll() is None:
-                process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
-
-if __name__ == "__main__":
-    main()
+        end_process(started)

@@ -1,0 +1,357 @@
+"""What the end-to-end, desktop, screen-reader and package tests share: a private desktop to run
+the programs on, and the ways to find, read and drive their windows there.
+
+Every failure here raises AssertionError (under pytest, a failed test); nothing here exits.
+tests/conftest.py turns this into pytest fixtures (`desktop`, `programs`, `facts`, `options`).
+
+    desktop = Desktop.start(size="1280x1024", window_manager=False)
+        A private X server (Xvfb), session bus and accessibility bus, and openbox if asked;
+        DISPLAY and the bus address of this process point at them from then on. desktop.stop()
+        ends what it started, by PID. desktop.missing(*tools) -> what is not installed.
+    program_environment(**settings) -> what a program gets from a plain desktop session
+        (PATH, DISPLAY, the session bus, the sanitizers' options, LANG), plus the settings given;
+        a setting of None leaves that variable out.
+    wait_until(condition, what, timeout=10) -> condition()'s first true value
+    end_process(popen) -> ends a process the test started, by its PID
+    xdotool(*args) -> its output; real input to the X server
+    window_of(pid, timeout=30) -> the X window id of the process's visible window
+    application_of(pid, timeout=15) -> the process's application on the accessibility bus
+    close_window(window_id) -> sends the window manager's close request (WM_DELETE_WINDOW)
+    state(accessible, pyatspi.STATE_...) -> whether the accessible has the state, read afresh
+    children(parent, role) -> the parent's children of that role
+    Running(program_path, env=None, home=None, inherit=True, cwd=None) -> one run of a program,
+        its window found on the X server and its controls in the accessibility tree: .window_id
+        .app .window .form .title() .frames() .boxes(q) .labels(q) .all_boxes()
+        .button(caption) .mark() .focused() .click(accessible) .key(name)
+        .shot(window_shot, path) .written() (the files left in its home) .end()
+    own_pid_namespace() -> (command prefix that runs a command in a PID namespace of its own,
+        None), or (None, why none can be made)
+    read_programs(programs_tsv) -> [(name, row)]; read_facts(program_facts) -> {row: facts}
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import warnings
+
+import pyatspi
+from gi.repository import Gio, GLib
+from Xlib import X, display, protocol
+
+# pyatspi still calls libatspi's older names.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+GRADE = "Оценка"
+EXIT = "Выход"
+
+
+def wait_until(condition, what, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True, timeout=20).stdout
+
+
+def program_environment(**settings):
+    """What a program gets from a plain desktop session, plus the settings a test makes: nothing
+    of the caller's scaling, theme, style or session leaks into a run."""
+    passed = ("PATH", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+              "LSAN_OPTIONS")
+    env = {key: os.environ[key] for key in passed if key in os.environ}
+    env["LANG"] = "C.UTF-8"
+    env.update(settings)
+    return {key: value for key, value in env.items() if value is not None}
+
+
+class Desktop:
+    """A private X server, session bus and accessibility bus, and a window manager if asked."""
+
+    TOOLS = ("Xvfb", "xdotool", "dbus-daemon")
+
+    def __init__(self):
+        self.scratch = tempfile.mkdtemp(prefix="morvela-desktop-")
+        self.processes = []
+
+    @staticmethod
+    def missing(*tools):
+        return [tool for tool in Desktop.TOOLS + tools if shutil.which(tool) is None]
+
+    @classmethod
+    def start(cls, size="1280x1024", window_manager=False):
+        desktop = cls()
+        try:
+            desktop._start_x_server(size)
+            desktop._start_session_bus()
+            if window_manager:
+                desktop._start_window_manager()
+        except BaseException:
+            desktop.stop()
+            raise
+        return desktop
+
+    def _spawn(self, command, log, **options):
+        with open(os.path.join(self.scratch, log), "w") as out:
+            process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stderr=out, **options)
+        self.processes.append(process)
+        return process
+
+    def _log(self, name):
+        with open(os.path.join(self.scratch, name), errors="replace") as log:
+            return log.read()
+
+    def _start_x_server(self, size):
+        read, write = os.pipe()
+        server = self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24",
+                              "-nolisten", "tcp"], "xvfb.log", pass_fds=[write])
+        os.close(write)
+        with os.fdopen(read) as told:
+            number = told.readline().strip()
+        if not number:
+            server.wait(timeout=10)
+            raise AssertionError("Xvfb did not start:\n" + self._log("xvfb.log"))
+        os.environ.update(DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
+        os.environ.pop("WAYLAND_DISPLAY", None)
+
+    def _start_session_bus(self):
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          "dbus.log", stdout=subprocess.PIPE, text=True)
+        address = bus.stdout.readline().strip()
+        bus.stdout.close()
+        if not address:
+            raise AssertionError("dbus-daemon did not start:\n" + self._log("dbus.log"))
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The accessibility bus, started through the session bus as a desktop session does; it
+        # ends with the session bus.
+        session = Gio.bus_get_sync(Gio.BusType.SESSION)
+        call = (session.call_sync, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus")
+        names = call[0](*call[1:], "ListActivatableNames", None, GLib.VariantType("(as)"),
+                        Gio.DBusCallFlags.NONE, -1).unpack()[0]
+        if "org.a11y.Bus" not in names:
+            raise AssertionError("no accessibility bus to start: at-spi2-core is missing")
+        call[0](*call[1:], "StartServiceByName", GLib.Variant("(su)", ("org.a11y.Bus", 0)),
+                GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, -1)
+
+    def _start_window_manager(self):
+        """openbox, with a home of its own so that it writes nothing elsewhere; it has taken over
+        once it names itself on the root window."""
+        home = os.path.join(self.scratch, "wm")
+        os.mkdir(home)
+        self._spawn(["openbox", "--sm-disable"], "openbox.log", stdout=subprocess.DEVNULL,
+                    env={**os.environ, "HOME": home})
+        x = display.Display()
+        try:
+            check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            try:
+                wait_until(lambda: x.screen().root.get_full_property(check, 0) is not None,
+                           "openbox", timeout=10)
+            except AssertionError:
+                raise AssertionError("openbox did not start:\n" + self._log("openbox.log"))
+        finally:
+            x.close()
+
+    def stop(self):
+        for process in reversed(self.processes):
+            end_process(process)
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def end_process(process):
+    """Ends a process the test started (a Popen), by its PID: asked first, then killed."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def window_of(pid, timeout=30.0):
+    """The visible X window of a process (the first start after installing may have to build
+    the font cache, hence the time allowed)."""
+    def found():
+        listed = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                                capture_output=True, text=True).stdout.split()
+        return int(listed[0]) if listed else None
+    return wait_until(found, f"the window of process {pid}", timeout)
+
+
+def application_of(pid, timeout=15.0):
+    def found():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+    return wait_until(found, f"process {pid} on the accessibility bus", timeout)
+
+
+def close_window(window_id):
+    """Asks the window to close, as a window manager's close button does."""
+    x = display.Display()
+    try:
+        window = x.create_resource_object("window", window_id)
+        window.send_event(protocol.event.ClientMessage(
+            window=window, client_type=x.intern_atom("WM_PROTOCOLS"),
+            data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])),
+            event_mask=X.NoEventMask)
+        x.flush()
+    finally:
+        x.close()
+
+
+def state(accessible, which):
+    accessible.clear_cache()
+    return accessible.getState().contains(which)
+
+
+def children(parent, role):
+    return [c for c in (parent.getChildAtIndex(i) for i in range(parent.childCount))
+            if c is not None and c.getRole() == role]
+
+
+class Running:
+    """One run of a program, from its start to its end, in a home of its own (to see that a run
+    leaves nothing behind)."""
+
+    def __init__(self, program_path, env=None, home=None, inherit=True, cwd=None):
+        """env adds to program_environment(), or with inherit=False is all the program gets
+        (and HOME)."""
+        self.home = home or tempfile.mkdtemp(prefix="morvela-home-")
+        os.makedirs(self.home, exist_ok=True)
+        environment = {"HOME": self.home}
+        if inherit:
+            environment = program_environment(HOME=self.home,
+                                              QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment.update(env or {})
+        self.name = os.path.basename(program_path)
+        self.process = subprocess.Popen([program_path], env=environment, cwd=cwd,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            self.window_id = window_of(self.process.pid)
+            xdotool("windowfocus", "--sync", str(self.window_id))
+            self.app = application_of(self.process.pid)
+            roles = (pyatspi.ROLE_FILLER, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+            self.window = wait_until(
+                lambda: next((c for role in roles for c in children(self.app, role)), None),
+                "the window in the accessibility tree")
+            self.form = wait_until(self._client_area, "the window's client area")
+        except BaseException:
+            self.end()  # no test will, when it cannot start
+            raise
+
+    def _client_area(self):
+        """The controls lie on the window's client area, inside its scroll area."""
+        area = self.window
+        while area is not None and not children(area, pyatspi.ROLE_PANEL):
+            fillers = children(area, pyatspi.ROLE_FILLER)
+            area = fillers[0] if fillers else None
+        return area
+
+    def title(self):
+        """The window's title, as the window manager reads it."""
+        x = display.Display()
+        try:
+            window = x.create_resource_object("window", self.window_id)
+            title = window.get_full_property(x.intern_atom("_NET_WM_NAME"),
+                                             x.intern_atom("UTF8_STRING"))
+            return title.value.decode("utf-8") if title else None
+        finally:
+            x.close()
+
+    def frames(self):
+        return children(self.form, pyatspi.ROLE_PANEL)
+
+    def boxes(self, question):
+        return children(self.frames()[question - 1], pyatspi.ROLE_CHECK_BOX)
+
+    def labels(self, question):
+        return children(self.frames()[question - 1], pyatspi.ROLE_LABEL)
+
+    def all_boxes(self):
+        return [box for q in range(1, 6) for box in self.boxes(q)]
+
+    def button(self, caption):
+        for button in children(self.form, pyatspi.ROLE_PUSH_BUTTON):
+            if button.name == caption:
+                return button
+        raise AssertionError("no button " + caption)
+
+    def mark(self):
+        labels = children(self.form, pyatspi.ROLE_LABEL)
+        assert len(labels) == 1, "one label on the window itself, the mark"
+        labels[0].clear_cache()
+        return labels[0].name
+
+    def focused(self):
+        for accessible in self.all_boxes() + children(self.form, pyatspi.ROLE_PUSH_BUTTON):
+            if state(accessible, pyatspi.STATE_FOCUSED):
+                return accessible.name
+        return None
+
+    def click(self, accessible, where="centre"):
+        x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        at_x = x + (5 if where == "left" else w // 2)
+        xdotool("mousemove", "--sync", str(at_x), str(y + h // 2), "click", "1")
+
+    def key(self, name):
+        xdotool("key", name)
+
+    def shot(self, window_shot, path):
+        subprocess.run([window_shot, str(self.window_id), path], capture_output=True,
+                       timeout=20)
+
+    def written(self):
+        """Every file the run has left in its home."""
+        return [os.path.relpath(os.path.join(folder, name), self.home)
+                for folder, _, names in os.walk(self.home) for name in names]
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(timeout=10)
+        self.process.stderr.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def own_pid_namespace():
+    """How to run a command where it sees only its own processes: a PID namespace with /proc
+    mounted anew, made in a user namespace (the user mapped to itself) where the caller is not
+    root. Returns (prefix, None), or (None, the reason) where none can be made."""
+    prefix = ["unshare", "--pid", "--fork", "--mount-proc"]
+    if os.getuid() != 0:
+        prefix[1:1] = ["--user", "--map-current-user"]
+    if shutil.which("unshare") is None:
+        return None, "unshare (util-linux) is not installed"
+    tried = subprocess.run(prefix + ["true"], capture_output=True, text=True)
+    if tried.returncode != 0:
+        return None, f"{' '.join(prefix)}: {tried.stderr.strip()}"
+    return prefix, None
+
+
+def read_programs(programs_tsv):
+    """The build's programs as (name, test row), from its list: desktop id, name, folder and
+    test row on each line."""
+    with open(programs_tsv, encoding="utf-8") as programs:
+        return [tuple(line.rstrip("\n").split("\t")[1::2]) for line in programs]
+
+
+def read_facts(program_facts):
+    """What each test of the build sets, by its row name, as the tool program_facts tells it:
+    its first question and, per question, the number of answers and which (from 1) is right."""
+    return json.loads(subprocess.run([program_facts], check=True, capture_output=True,
+                                     text=True, timeout=20).stdout)
