@@ -8,9 +8,9 @@ import resource
 import signal
 import subprocess
 
-from Xlib import X, display, protocol
+from Xlib import X, display, error, protocol
 
-from harness import wait_until
+from harness import end_process, wait_until
 
 # A daemon that a program starts and leaves behind is reparented to its nearest subreaper; with
 # the test process as one, it shows as a child of ours that no test started.
@@ -70,6 +70,20 @@ class XServer:
                 raise AssertionError(kind + " did not start: " + f.read())
         self.name = ":" + number
         self.x = display.Display(self.name)
+        self.window_manager = None
+
+    def start_window_manager(self):
+        """openbox, with a home of its own; it has taken over once it names itself on the root
+        window."""
+        home = os.path.join(self.scratch, "wm")
+        os.makedirs(home, exist_ok=True)
+        with open(os.path.join(self.scratch, "openbox.log"), "w") as log:
+            self.window_manager = subprocess.Popen(
+                ["openbox", "--sm-disable"], stdout=log, stderr=log,
+                env={**os.environ, "HOME": home, "DISPLAY": self.name})
+        check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        wait_until(lambda: self.x.screen().root.get_full_property(check, 0) is not None,
+                   "openbox", timeout=10)
 
     def xrandr(self, *args):
         subprocess.run(["xrandr", "--display", self.name, *args], check=True, timeout=20)
@@ -77,6 +91,8 @@ class XServer:
 
     def end(self):
         self.x.close()
+        if self.window_manager is not None:
+            end_process(self.window_manager)
         self.process.terminate()
         self.process.wait(timeout=10)
 
@@ -205,10 +221,21 @@ class Start:
         origin = window.translate_coords(self.x.screen().root, 0, 0)
         return (-origin.x, -origin.y, g.width, g.height)
 
+    def frame(self, window):
+        """The window with the window manager's frame, as geometry() gives the window."""
+        extents = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
+                                           X.AnyPropertyType)
+        left, right, top, bottom = extents.value if extents else (0, 0, 0, 0)
+        x, y, w, h = self.geometry(window)
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
     def colours(self, window):
         """How many colours the window shows: one where nothing is drawn."""
         g = window.get_geometry()
-        data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        try:
+            data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        except error.BadMatch:  # not viewable whole while it is being placed
+            return 0
         return len({data[i:i + 3] for i in range(0, len(data), 4 * 7)})
 
     def close(self, window):

@@ -280,9 +280,24 @@ def place(server, outputs):
     server.xrandr(*args)
 
 
-def centred_on(area, size):
-    x, y, w, h = area
-    return (x + (w - size[0]) // 2, y + (h - size[1]) // 2)
+def placed_on(start, window, area):
+    """Waits for the window, frame and all, to lie in the middle of the area (to half a pixel),
+    whole where it fits and taking the area where it does not (the rows here either fit or are
+    too big both ways)."""
+    def size():
+        _, _, w, h = start.frame(window)
+        _, _, inner_w, inner_h = start.geometry(window)
+        return (min(CLIENT[0] + w - inner_w, area[2]), min(CLIENT[1] + h - inner_h, area[3]))
+
+    def placed():
+        x, y, w, h = start.frame(window)
+        return ((w, h) == size() and abs(2 * (x - area[0]) + w - area[2]) <= 1
+                and abs(2 * (y - area[1]) + h - area[3]) <= 1)
+    try:
+        wait_until(placed, "the window placed")
+    except AssertionError:
+        raise AssertionError(f"on {area}, the window with its frame at {start.frame(window)}, "
+                             f"not {size()} in the middle")
 
 
 SMALL_LEFT = ("DUMMY1", "800x600", 0, 0)
@@ -300,43 +315,44 @@ MONITORS = {
 }
 
 
+@pytest.mark.parametrize("window_manager", [False, True], ids=["alone", "under openbox"])
 @pytest.mark.parametrize("case", MONITORS)
-def test_two_monitors(binary, dummy_x, sandbox, case):
+def test_two_monitors(binary, dummy_x, sandbox, case, window_manager):
     outputs, pointer, primary = MONITORS[case]
     place(dummy_x, outputs)
+    if window_manager:
+        dummy_x.start_window_manager()
     subprocess.run(["xdotool", "mousemove", *map(str, pointer)], check=True,
                    env={**os.environ, "DISPLAY": dummy_x.name})
     start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
-    size = (min(CLIENT[0], primary[2]), min(CLIENT[1], primary[3]))
-    expected = centred_on(primary, size) + size
-    wait_until(lambda: start.geometry(window) == expected,
-               f"the window at {expected}, not {start.geometry(window)}")
+    placed_on(start, window, primary)
     shown(start, window)
     ends_cleanly(start, window)
 
 
 # --- 5. A resolution change while the window is up: fitted and centred again -------------------
 
+@pytest.mark.parametrize("window_manager", [False, True], ids=["alone", "under openbox"])
 @pytest.mark.parametrize("mode", ["640x480", "320x240", "1024x768"])
-def test_resolution_change(binary, dummy_x, sandbox, mode):
+def test_resolution_change(binary, dummy_x, sandbox, mode, window_manager):
     place(dummy_x, [("DUMMY0", "1280x1024", 0, 0, True)])
     if mode == "320x240":
         subprocess.run(["xrandr", "--display", dummy_x.name, "--newmode", mode,
                         "6.00", "320", "336", "360", "400", "240", "243", "247", "252",
                         "-hsync", "+vsync"], capture_output=True)
         dummy_x.xrandr("--addmode", "DUMMY0", mode)
+    if window_manager:
+        dummy_x.start_window_manager()
     start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
+    placed_on(start, window, (0, 0, 1280, 1024))
     for screen in (mode, "1280x1024"):
         dummy_x.xrandr("--output", "DUMMY0", "--mode", screen)
         width, height = map(int, screen.split("x"))
-        size = (min(CLIENT[0], width), min(CLIENT[1], height))
-        expected = centred_on((0, 0, width, height), size) + size
-        wait_until(lambda: start.geometry(window) == expected,
-                   f"on {screen}, the window at {expected}, not {start.geometry(window)}")
+        placed_on(start, window, (0, 0, width, height))
         shown(start, window)
     ends_cleanly(start, window)
 
