@@ -55,9 +55,9 @@ def limit_to(**limits):
 def outcome(command, sandbox, display, timeout=10, **how):
     """How a start of the bare window under the limits given goes: "window" once its window
     shows, drawn, and it ends when closed, else its exit status, or "no window" while it runs on
-    without one drawn; it is ended in every case. Asked for a session bus, a bare Qt window would have D-Bus
-    launch one for the display: it gets an address it cannot use, as the programs give
-    themselves."""
+    without one drawn; it is ended in every case. Asked for a session bus, a bare Qt window
+    would have D-Bus launch one for the display: it gets an address it cannot use, as the
+    programs give themselves."""
     start = Start(command, sandbox,
                   env={"DISPLAY": display, "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, **how)
     try:
