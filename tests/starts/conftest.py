@@ -11,7 +11,8 @@ from hostile import Sandbox, XServer
 
 
 def pytest_addoption(parser):
-    parser.getgroup("morvela").addoption("--bare-window", help="a bare Qt window of the programs' size")
+    parser.getgroup("morvela").addoption("--bare-window",
+                                         help="a bare Qt window of the programs' size")
 
 
 @pytest.fixture
