@@ -9,11 +9,15 @@
 #include <QSessionManager>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +28,17 @@ constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
 std::filesystem::path runtimeFolder;
+// The same path for a signal handler, which may only call what is safe there: a copy made once.
+std::string runtimeFolderForSignals;
+
+// Ended by a signal that would leave the run's runtime folder behind (a terminal closed, ^C, a
+// kill), the program removes it and ends as the signal would have ended it.
+void RemoveRuntimeFolderAndEnd(int signal)
+{
+    rmdir(runtimeFolderForSignals.c_str());
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 // Without XDG_RUNTIME_DIR the toolkit makes itself a runtime folder in the temporary folder
 // (runtime-<user>) and leaves it there. The run gets a private one instead, gone at its end.
@@ -37,7 +52,14 @@ void MakeRuntimeFolder()
     if (error || !mkdtemp(path.data()))
         return;
     runtimeFolder = path;
+    runtimeFolderForSignals = path;
     setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        // A signal ignored (nohup) stays ignored.
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            std::signal(signal, RemoveRuntimeFolderAndEnd);
+    }
 }
 
 void RemoveRuntimeFolder()

@@ -7,6 +7,7 @@ import os
 import pwd
 import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 
@@ -249,14 +250,20 @@ def test_no_usable_screen(binary, scratch, sandbox, platform, says):
 
 # --- 8. Nothing left in the temporary folder ---------------------------------------------------
 
-def test_no_runtime_folder(binary, xvfb, sandbox):
+@pytest.mark.parametrize("ending", ["closed", "SIGTERM", "SIGINT", "SIGHUP"])
+def test_no_runtime_folder(binary, xvfb, sandbox, ending):
     """Without XDG_RUNTIME_DIR (su, cron, a bare X session) the toolkit makes a runtime folder
-    in the temporary folder; the start leaves none behind."""
+    in the temporary folder; the start leaves none behind, closed or ended by a signal."""
     start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
     shown(start, window)
-    ends_cleanly(start, window)
+    if ending == "closed":
+        ends_cleanly(start, window)
+        return
+    number = getattr(signal, ending)
+    start.process.send_signal(number)
+    ends_cleanly(start, status=-number)
 
 
 def test_no_runtime_folder_no_display(binary, sandbox):
