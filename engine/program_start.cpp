@@ -4,6 +4,7 @@
 #include "test_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSessionManager>
@@ -16,7 +17,9 @@
 #include <string>
 #include <system_error>
 
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,46 +30,48 @@ constexpr int kRefusedStatus = 2;
 constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
-std::filesystem::path runtimeFolder;
-// The same path for a signal handler, which may only call what is safe there: a copy made once.
-std::string runtimeFolderForSignals;
+// The runtime folder the toolkit is to make for this run, to be removed at its end; empty where
+// there is none to remove. As a plain string, for a signal handler, which may only call what is
+// safe there.
+std::string runtimeFolder;
 
-// Ended by a signal that would leave the run's runtime folder behind (a terminal closed, ^C, a
-// kill), the program removes it and ends as the signal would have ended it.
+void RemoveRuntimeFolder()
+{
+    if (!runtimeFolder.empty())
+        rmdir(runtimeFolder.c_str());
+}
+
+// Ended by a signal that would leave the runtime folder behind (a terminal closed, ^C, a kill),
+// the program removes it and ends as the signal would have ended it.
 void RemoveRuntimeFolderAndEnd(int signal)
 {
-    rmdir(runtimeFolderForSignals.c_str());
+    RemoveRuntimeFolder();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-// Without XDG_RUNTIME_DIR the toolkit makes itself a runtime folder in the temporary folder
-// (runtime-<user>) and leaves it there. The run gets a private one instead, gone at its end.
-void MakeRuntimeFolder()
+// Without XDG_RUNTIME_DIR the toolkit makes itself a runtime folder in the temporary folder,
+// runtime-<user>, and leaves it there. Where it is not there yet, the run removes it at its end,
+// if it is still empty then (nothing else of the user's has put anything in it meanwhile).
+void NoteRuntimeFolder()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    std::error_code error;
-    std::string path =
-        (std::filesystem::temp_directory_path(error) / "morvela-runtime-XXXXXX").string();
-    if (error || !mkdtemp(path.data()))
+    const passwd *user = getpwuid(geteuid());
+    if (!user)
+        return;
+    const std::string path =
+        QDir::tempPath().toStdString() + "/runtime-" + std::string(user->pw_name);
+    struct stat there = {};
+    if (lstat(path.c_str(), &there) == 0 || errno != ENOENT)
         return;
     runtimeFolder = path;
-    runtimeFolderForSignals = path;
-    setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
         // A signal ignored (nohup) stays ignored.
         struct sigaction before = {};
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
             std::signal(signal, RemoveRuntimeFolderAndEnd);
     }
-}
-
-void RemoveRuntimeFolder()
-{
-    std::error_code error;
-    if (!runtimeFolder.empty())
-        std::filesystem::remove_all(runtimeFolder, error);
 }
 
 // While the toolkit sets itself up, a fatal message (no display, no usable platform) is printed
@@ -180,9 +185,9 @@ int RunTest(const TestDefinition &definition, const char *desktopId, int argc, c
         std::fprintf(stderr, "%s\n", refusal.c_str());
         return kRefusedStatus;
     }
+    NoteRuntimeFolder();
     // What the start changes in the environment it changes before the font helper starts, which
     // reads the environment while it loads: a variable added meanwhile moves it under the helper.
-    MakeRuntimeFolder();
     KeepOffAbsentBus();
     const int status = RunWindow(definition, desktopId, program);
     RemoveRuntimeFolder();
