@@ -31,6 +31,10 @@ test_packages=(
     man-db
     # the messages test makes a Russian locale of its own from the locales' sources
     locales
+    # the hostile starts: two monitors and resolution changes on Xorg's dummy driver,
+    # placed by xrandr, and only DejaVu (its condensed cut in the extra fonts) as the fonts
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    fonts-dejavu-core fonts-dejavu-extra
     clang # the suite built once more by a second compiler
     # the Wayland tests: Debian's compositor with its shell and panel, its X server for X
     # clients, and Qt's Wayland plugin for the programs' native run

@@ -4,7 +4,10 @@
 #include "user_messages.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,14 +39,38 @@ const CharacterSet &Find(std::uint8_t charset)
     return kLatin;
 }
 
-// A face that covers the font's writing system: its own, else the stand-in, else any installed
+using FaceKey = std::pair<QString, int>;
+
+FaceKey Key(const FontSpec &spec)
+{
+    return {Text(spec.face), spec.charset};
+}
+
+// The faces chosen so far, and for those that stand in for a missing one until a face is settled
+// on, the faces to try.
+QHash<FaceKey, QString> known;
+QHash<FaceKey, QStringList> unsettled;
+
+// The faces that cover a writing system: the desktop's sans-serif face, then the other cuts of
+// its family ("DejaVu Sans Condensed" beside "DejaVu Sans"), then the rest as installed.
+QStringList Covering(QFontDatabase::WritingSystem system)
+{
+    QStringList faces = QFontDatabase::families(system);
+    const QString sans = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+    const auto rank = [&sans](const QString &face) {
+        return face == sans ? 0 : face.startsWith(sans + QLatin1Char(' ')) ? 1 : 2;
+    };
+    std::ranges::stable_sort(faces, {}, rank);
+    return faces;
+}
+
+// A face that covers the font's writing system: its own, else the stand-in, else an installed
 // one. Asked for by name only where the desktop has it: a missing face sends the font engine on
 // a long search for substitutes, at every size and weight. Asking is not cheap either, so each
 // face is asked about once for each character set.
 QString Face(const FontSpec &spec)
 {
-    static QHash<std::pair<QString, int>, QString> known;
-    const std::pair<QString, int> key{Text(spec.face), spec.charset};
+    const FaceKey key = Key(spec);
     auto found = known.constFind(key);
     if (found != known.cend())
         return *found;
@@ -54,19 +81,21 @@ QString Face(const FontSpec &spec)
         return QFontDatabase::hasFamily(family) &&
                QFontDatabase::writingSystems(family).contains(system);
     };
-    QString face = covers(key.first) ? key.first : covers(kStandInFace) ? kStandInFace : QString();
-    if (face.isEmpty()) {
-        const QStringList covering = QFontDatabase::families(system);
-        face = covering.isEmpty() ? kStandInFace : covering.first();
-        if (covering.isEmpty()) {
-            const QString line = UserMessages::Translate(
-                "FontChoice",
-                "No installed font covers %1 (character set %2): its texts may not show.");
-            const QString name = UserMessages::Translate("FontChoice", characterSet.name);
-            qWarning("%s", qUtf8Printable(line.arg(name, QString::number(spec.charset))));
-        }
+    if (covers(key.first))
+        return *known.insert(key, key.first);
+    if (covers(kStandInFace))
+        return *known.insert(key, kStandInFace);
+    const QStringList covering = Covering(system);
+    if (covering.isEmpty()) {
+        const QString line = UserMessages::Translate(
+            "FontChoice",
+            "No installed font covers %1 (character set %2): its texts may not show.");
+        const QString name = UserMessages::Translate("FontChoice", characterSet.name);
+        qWarning("%s", qUtf8Printable(line.arg(name, QString::number(spec.charset))));
+        return *known.insert(key, kStandInFace);
     }
-    return *known.insert(key, face);
+    unsettled.insert(key, covering);
+    return *known.insert(key, covering.first());
 }
 
 } // namespace
@@ -85,4 +114,16 @@ QFont Font(const FontSpec &spec)
     font.setItalic(false);
     font.setStrikeOut(false);
     return font;
+}
+
+QStringList FallbackFaces(const FontSpec &spec)
+{
+    Face(spec);
+    return unsettled.value(Key(spec));
+}
+
+void SettleFace(const FontSpec &spec, const QString &face)
+{
+    known.insert(Key(spec), face);
+    unsettled.remove(Key(spec));
 }

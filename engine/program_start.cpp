@@ -5,6 +5,7 @@
 #include "user_messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -13,20 +14,69 @@
 #include <QSessionManager>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The status of a start with arguments, as usual for wrong use of a command.
 constexpr int kRefusedStatus = 2;
-// The status when the toolkit finds no display or no usable platform.
+// The status when the toolkit finds no display, no usable platform or no screen.
 constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
+// The runtime folder the toolkit is to make for this run, to be removed at its end; empty where
+// there is none to remove. As a plain string, for a signal handler, which may only call what is
+// safe there.
+std::string runtimeFolder;
+
+void RemoveRuntimeFolder()
+{
+    if (!runtimeFolder.empty())
+        rmdir(runtimeFolder.c_str());
+}
+
+// Ended by a signal that would leave the runtime folder behind (a terminal closed, ^C, a kill),
+// the program removes it and ends as the signal would have ended it.
+void RemoveRuntimeFolderAndEnd(int signal)
+{
+    RemoveRuntimeFolder();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Without XDG_RUNTIME_DIR the toolkit makes itself a runtime folder in the temporary folder,
+// runtime-<user>, and leaves it there. Where it is not there yet, the run removes it at its end,
+// if it is still empty then (nothing else of the user's has put anything in it meanwhile).
+void NoteRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd *user = getpwuid(geteuid());
+    if (!user)
+        return;
+    const std::string path =
+        QDir::tempPath().toStdString() + "/runtime-" + std::string(user->pw_name);
+    struct stat there = {};
+    if (lstat(path.c_str(), &there) == 0 || errno != ENOENT)
+        return;
+    runtimeFolder = path;
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        // A signal ignored (nohup) stays ignored.
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            std::signal(signal, RemoveRuntimeFolderAndEnd);
+    }
+}
 
 // While the toolkit sets itself up, a fatal message (no display, no usable platform) is printed
 // as the toolkit prints it, and the program ends with a plain status instead of an abort.
@@ -35,6 +85,7 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString
     toolkitHandler(type, context, message);
     if (type == QtFatalMsg) {
         std::fflush(stderr);
+        RemoveRuntimeFolder();
         std::_Exit(kNoDesktopStatus);
     }
 }
@@ -75,8 +126,11 @@ QString Refusal(const std::string &program, int argc, char *argv[])
 // no desktop portal to ask either (a question that would stay open until the end).
 void KeepOffAbsentBus()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const bool userBus = !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+    // The user's bus is a socket; a file or folder of that name is none.
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    const bool userBus = runtime && *runtime &&
+                         std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBus) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
@@ -115,26 +169,21 @@ void SetIdentity(const char *desktopId)
     QApplication::setWindowIcon(icon);
 }
 
-} // namespace
-
-int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
+// The toolkit's part of a start, from setting it up to the end of its event loop.
+int RunWindow(const TestDefinition &definition, const char *desktopId, std::string program)
 {
-    std::string program = program_invocation_short_name;
-    const QString refusal = Refusal(program, argc, argv);
-    if (!refusal.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(refusal));
-        return kRefusedStatus;
-    }
     FontSetUp fonts;
 
     // The toolkit sees the program's name alone.
-    KeepOffAbsentBus();
-    PreferXWayland();
     int toolkitArgc = 1;
     char *toolkitArgv[] = {program.data(), nullptr};
     toolkitHandler = qInstallMessageHandler(EndOnFatal);
     QApplication application(toolkitArgc, toolkitArgv);
     qInstallMessageHandler(toolkitHandler);
+    // A platform without a screen (a framebuffer that cannot be opened) has said so already;
+    // there is nowhere to show the window.
+    if (!QGuiApplication::primaryScreen())
+        return kNoDesktopStatus;
 #ifndef QT_NO_SESSIONMANAGER
     // Every run starts with a blank sheet: there is nothing for a session manager to restore.
     QObject::connect(
@@ -145,6 +194,30 @@ int RunTest(const TestDefinition &definition, const char *desktopId, int argc, c
     SetIdentity(desktopId);
     fonts.Wait();
     TestWindow window(definition);
+    // On the primary screen, where the desktop shows what is started (and where a window opens
+    // that does not say otherwise), wherever the pointer is: the default place of a new window
+    // lies on whichever screen is at the top left.
+    window.setScreen(QGuiApplication::primaryScreen());
     window.ShowCentred();
     return QApplication::exec();
+}
+
+} // namespace
+
+int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
+{
+    const std::string program = program_invocation_short_name;
+    const QString refusal = Refusal(program, argc, argv);
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(refusal));
+        return kRefusedStatus;
+    }
+    NoteRuntimeFolder();
+    // What the start changes in the environment it changes before the font helper starts, which
+    // reads the environment while it loads: a variable added meanwhile moves it under the helper.
+    KeepOffAbsentBus();
+    PreferXWayland();
+    const int status = RunWindow(definition, desktopId, program);
+    RemoveRuntimeFolder();
+    return status;
 }

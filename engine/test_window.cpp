@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "answer_text_accessible.h"
 #include "conversions.h"
+#include "fallback_faces.h"
 #include "font_choice.h"
 #include "picture_box.h"
 #include "test_window_style.h"
@@ -108,19 +109,24 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
     m_client->setFixedSize(Pixels(definition.clientArea).size());
 
     QList<std::pair<int, QWidget *>> focusable;
+    QList<std::pair<QWidget *, const FontSpec *>> texts;
     for (int q = 1; q <= kQuestionCount; ++q)
-        BuildQuestion(q, focusable);
+        BuildQuestion(q, focusable, texts);
 
     m_grade = Button(definition.gradeButton, m_style, m_client);
+    texts.append({m_grade, &definition.gradeButton.font});
     connect(m_grade, &QPushButton::clicked, this, &TestWindow::OnGrade);
     focusable.append({definition.gradeButton.tabPosition, m_grade});
 
     QPushButton *exit = Button(definition.exitButton, m_style, m_client);
+    texts.append({exit, &definition.exitButton.font});
     connect(exit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
     focusable.append({definition.exitButton.tabPosition, exit});
 
     const ResultLabelDefinition &result = definition.resultLabel;
     m_result = Place(StaticText(QString(), result.font, m_client), result.name, result.rect);
+    texts.append({m_result, &result.font});
+    FitFallbackFaces(texts);
 
     const PictureDefinition &picture = definition.pictureBox;
     Place(new PictureBox(Text(picture.resource), Text(picture.description), m_client), picture.name,
@@ -148,7 +154,8 @@ TestWindow::~TestWindow()
     disconnect(m_focusWatch);
 }
 
-void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable)
+void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable,
+                               QList<std::pair<QWidget *, const FontSpec *>> &texts)
 {
     const QuestionDefinition &definition = m_definition.questions[question - 1];
     const QString questionText = Text(definition.questionText);
@@ -157,6 +164,7 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
     frame->setStyle(m_style);
     frame->setFont(Font(definition.frameFont));
     frame->setTitle(questionText);
+    texts.append({frame, &definition.frameFont});
 
     for (int k = 1; k <= static_cast<int>(definition.options.size()); ++k) {
         const OptionDefinition &option = definition.options[k - 1];
@@ -179,6 +187,7 @@ void TestWindow::BuildQuestion(int question, QList<std::pair<int, QWidget *>> &f
         // The text is its box's label, as assistive tools see it.
         m_labels[question - 1][k - 1] = Place(StaticText(answer, option.labelFont, frame, box),
                                               option.labelName, option.labelRect);
+        texts.append({m_labels[question - 1][k - 1], &option.labelFont});
     }
 }
 
@@ -262,6 +271,18 @@ void TestWindow::ShowCentred()
     m_placement = Placement::FrameUnknown;
     FitAndCentre();
     show();
+    connect(windowHandle(), &QWindow::screenChanged, this, &TestWindow::FollowScreen);
+    FollowScreen(windowHandle()->screen());
+}
+
+// A screen whose size changes (a projector plugged in, the resolution lowered for it, a panel
+// added) gets the window fitted and centred again, as at start.
+void TestWindow::FollowScreen(QScreen *screen)
+{
+    disconnect(m_screenWatch);
+    if (screen)
+        m_screenWatch =
+            connect(screen, &QScreen::availableGeometryChanged, this, &TestWindow::FitAndCentre);
 }
 
 bool TestWindow::eventFilter(QObject *watched, QEvent *event)
@@ -300,12 +321,13 @@ void TestWindow::resizeEvent(QResizeEvent *event)
 void TestWindow::FitAndCentre()
 {
     const QRect available = screen()->availableGeometry();
+    const QSize room = WholePixelsThatFit(available.size(), screen()->devicePixelRatio());
     const QMargins frame = FrameMargins(*this);
     const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-    const QSize size = WindowSize(m_client->size(), available.size().shrunkBy(frame), bar);
+    const QSize size = WindowSize(m_client->size(), room.shrunkBy(frame), bar);
     setFixedSize(size);
 
     const QSize whole = size.grownBy(frame);
-    move(available.left() + (available.width() - whole.width()) / 2,
-         available.top() + (available.height() - whole.height()) / 2);
+    move(available.left() + (room.width() - whole.width()) / 2,
+         available.top() + (room.height() - whole.height()) / 2);
 }

@@ -11,6 +11,7 @@ class Announcer;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 class TestWindowStyle;
 
@@ -33,8 +34,9 @@ public:
     QWidget *ClientArea() const { return m_client; }
 
     // Shows the window, frame and all, in the middle of its screen's available area, no bigger
-    // than that area. Where the desktop does not tell that area (a Wayland compositor), the
-    // compositor places the window, and a window that might not fit fills the free area.
+    // than that area; and again whenever that area changes. Where the desktop does not tell
+    // that area (a Wayland compositor), the compositor places the window, and a window that might
+    // not fit fills the free area.
     void ShowCentred();
 
 protected:
@@ -52,8 +54,10 @@ private:
     };
 
     void FitAndCentre();
+    void FollowScreen(QScreen *screen);
     void OnFocusChanged(QWidget *now);
-    void BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable);
+    void BuildQuestion(int question, QList<std::pair<int, QWidget *>> &focusable,
+                       QList<std::pair<QWidget *, const FontSpec *>> &texts);
     void OnBoxToggled(OptionIndex index, bool checked);
     void OnGrade();
 
@@ -69,5 +73,6 @@ private:
     Placement m_placement = Placement::Hidden;
     bool m_maximizeWhenMapped = false;
     QMetaObject::Connection m_focusWatch;
+    QMetaObject::Connection m_screenWatch;
     Announcer *m_announcer = nullptr;
 };

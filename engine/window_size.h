@@ -8,3 +8,10 @@
 // room from the other direction; where that leaves too little, the window has the whole room in
 // that direction already, and the scroll area shows the second bar by itself.
 QSize WindowSize(const QSize &client, const QSize &room, int scrollBar);
+
+// The room on a screen in whole logical pixels: at a scale factor the toolkit gives a screen's
+// area in logical pixels rounded to the nearest, which can be most of one more than the native
+// pixels hold, and a window that takes it reaches past the edge. Of each side, the logical pixels
+// that fit whichever native size the toolkit may have rounded from; where its rounding hides
+// whether the last one fits, it is left out.
+QSize WholePixelsThatFit(const QSize &rounded, double scale);

@@ -65,6 +65,9 @@ bind() { mount --bind "$1" "$root$2" && mounts+=("$root$2"); }
 # there (the screen-reader test's `unshare --mount-proc`) can then make its mounts private.
 bind "$root" ""
 tar -C "$root" -xf "$base"
+# The folder the root was bootstrapped in was private, and the archive kept its mode: / is open
+# to every user on a machine, and the tests run programs as other users too.
+chmod 0755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 {
     echo "deb $mirror $suite main"

@@ -9,10 +9,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -38,6 +40,26 @@ public:
 
 private:
     cpu_set_t m_before;
+    bool m_ok = false;
+};
+
+// Sets a soft limit on the address space until it goes out of scope: the highest one short of
+// none, which any finite limit stands for and which takes nothing from the process.
+class AddressSpaceLimit
+{
+public:
+    AddressSpaceLimit()
+    {
+        getrlimit(RLIMIT_AS, &m_before);
+        rlimit limited = m_before;
+        limited.rlim_cur = RLIM_INFINITY - 1;
+        m_ok = setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
+    bool Ok() const { return m_ok; }
+
+private:
+    rlimit m_before{};
     bool m_ok = false;
 };
 
@@ -80,8 +102,10 @@ private slots:
 void TestFontSetUp::helperOnlyWithCoresToSpare_data()
 {
     QTest::addColumn<bool>("oneCore");
-    QTest::newRow("one core") << true;
-    QTest::newRow("every core the process may use") << false;
+    QTest::addColumn<bool>("addressSpaceLimited");
+    QTest::newRow("one core") << true << false;
+    QTest::newRow("every core, address space limited") << false << true;
+    QTest::newRow("every core the process may use") << false << false;
 }
 
 // The configuration file is a pipe that this test fills only once the threads are counted: a
@@ -90,6 +114,7 @@ void TestFontSetUp::helperOnlyWithCoresToSpare_data()
 void TestFontSetUp::helperOnlyWithCoresToSpare()
 {
     QFETCH(bool, oneCore);
+    QFETCH(bool, addressSpaceLimited);
     cpu_set_t cores;
     QVERIFY(sched_getaffinity(0, sizeof cores, &cores) == 0);
     if (oneCore) {
@@ -99,6 +124,11 @@ void TestFontSetUp::helperOnlyWithCoresToSpare()
     }
     const Cores scope(cores);
     QVERIFY(scope.Ok());
+    std::optional<AddressSpaceLimit> limit;
+    if (addressSpaceLimited) {
+        limit.emplace();
+        QVERIFY(limit->Ok());
+    }
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -122,7 +152,7 @@ void TestFontSetUp::helperOnlyWithCoresToSpare()
     pipe.Close();
     fonts.Wait();
     unsetenv("FONTCONFIG_FILE");
-    QCOMPARE(during - before, CPU_COUNT(&cores) > 1 ? 1 : 0);
+    QCOMPARE(during - before, CPU_COUNT(&cores) > 1 && !addressSpaceLimited ? 1 : 0);
     // The kernel may list a joined thread a moment longer.
     QTRY_COMPARE(ThreadCount(), before);
 }

@@ -66,8 +66,9 @@ void TestWindowFit::fitsAndCentred_data()
         row("1366x720", {896, 716}, false, true);
         row("1024x600", {896, 596}, false, true);
         row("800x600", {796, 596}, true, true);
-        // 1920x1080 at scale factor 2.
-        row("960x540 at dpr 2", {896, 536}, false, true);
+        // 1920x1080 at scale factor 2. The last of its 540 logical rows is left out: 1079
+        // native rows would be rounded to 540 as well.
+        row("960x540 at dpr 2", {896, 535}, false, true);
     }
 }
 

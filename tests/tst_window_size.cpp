@@ -14,6 +14,8 @@ class TestWindowSize : public QObject
 private slots:
     void size_data();
     void size();
+    void wholePixels_data();
+    void wholePixels();
 };
 
 void TestWindowSize::size_data()
@@ -46,6 +48,34 @@ void TestWindowSize::size()
     QFETCH(QSize, room);
     QFETCH(QSize, expected);
     QCOMPARE(WindowSize(QSize(882, 719), room, 14), expected);
+}
+
+// A screen's room in logical pixels as the toolkit rounds it, and the whole ones that fit the
+// native pixels it was rounded from, each times the scale no more than those.
+void TestWindowSize::wholePixels_data()
+{
+    QTest::addColumn<QSize>("rounded");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QSize>("expected");
+
+    QTest::newRow("scale 1") << QSize(1280, 1024) << 1.0 << QSize(1280, 1024);
+    // 1280x1024 at 200 dpi: 614.4x491.52, rounded to 614x492.
+    QTest::newRow("font resolution 200") << QSize(614, 492) << 200 / 96.0 << QSize(613, 491);
+    // 1280x1024 at 1.5: 853.3x682.7, rounded to 853x683.
+    QTest::newRow("scale 1.5") << QSize(853, 683) << 1.5 << QSize(852, 682);
+    // 1280x1024 at 100: 12.8x10.24, rounded to 13x10; 10 may stand for 9.5 as well.
+    QTest::newRow("scale 100") << QSize(13, 10) << 100.0 << QSize(12, 9);
+    // 1024 native pixels or 1023 both round to 512 at scale 2.
+    QTest::newRow("scale 2") << QSize(640, 512) << 2.0 << QSize(639, 511);
+    QTest::newRow("no room") << QSize(0, 0) << 1.5 << QSize(0, 0);
+}
+
+void TestWindowSize::wholePixels()
+{
+    QFETCH(QSize, rounded);
+    QFETCH(double, scale);
+    QFETCH(QSize, expected);
+    QCOMPARE(WholePixelsThatFit(rounded, scale), expected);
 }
 
 QTEST_APPLESS_MAIN(TestWindowSize)

@@ -23,6 +23,10 @@
         <source>No installed font covers %1 (character set %2): its texts may not show.</source>
         <translation>Ни один установленный шрифт не поддерживает письменность «%1» (набор символов %2): надписи могут не отображаться.</translation>
     </message>
+    <message>
+        <source>No installed font fits every text of the window: %1 is used, and some texts are cut.</source>
+        <translation>Ни в одном установленном шрифте не умещаются все надписи окна: выбран %1, и некоторые надписи обрезаны.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramStart</name>

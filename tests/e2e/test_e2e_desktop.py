@@ -106,11 +106,12 @@ class DesktopRun(Running):
         super().__init__(program_path, env, home)
         self.screen = Screen(self.window_id)
 
-    def placed(self):
+    def placed(self, scale=1):
         """The frame, once the window manager has framed the window and the program has placed
-        it in the middle of the work area."""
+        it in the middle of the work area: to a pixel, or at a scale factor to one of the
+        window's own pixels, its positions being whole ones of those."""
         frame = self.screen.frame()
-        if frame is None or max(centred(frame, self.screen.work_area())) > 1:
+        if frame is None or max(centred(frame, self.screen.work_area())) > scale:
             return None
         return frame
 
@@ -153,7 +154,8 @@ def focus_after_tab(run, previous):
 def test_fits_tabs_and_grades(start, facts, program, scale):
     env = {"QT_SCALE_FACTOR": str(scale)} if scale != 1 else {}
     run = start(program, f"scale-{scale}", env)
-    frame = wait_until(run.placed, "the window framed and centred: frame %s, area %s"
+    frame = wait_until(lambda: run.placed(scale),
+                       "the window framed and centred: frame %s, area %s"
                        % (run.screen.frame(), run.screen.work_area()), timeout=10)
     area = run.screen.work_area()
     assert inside(frame, area), f"frame {frame} outside the work area {area}"

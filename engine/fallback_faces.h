@@ -1,0 +1,13 @@
+#pragma once
+
+#include "test_definition.h"
+
+#include <QList>
+
+#include <utility>
+
+class QWidget;
+
+// Settles the face of each font whose own face and stand-in the desktop both lack, by trying the
+// installed faces that cover its writing system on the controls that show its texts.
+void FitFallbackFaces(const QList<std::pair<QWidget *, const FontSpec *>> &texts);

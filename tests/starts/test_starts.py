@@ -1,0 +1,438 @@
+"""Hostile starts: odd limits, a bus that is no bus, no usable screen, two monitors, a screen
+that changes while the window is up, odd scale factors, odd fonts, no runtime folder. Every
+start must end cleanly, on the right screen, leaving nothing: each case checks the exit status,
+that no core file, file or process is left, and where the window shows, what it looks like."""
+
+import os
+import pwd
+import resource
+import shutil
+import signal
+import subprocess
+import tempfile
+
+import pytest
+from Xlib import X
+
+from harness import wait_until
+from hostile import Sandbox, Start
+
+# The client area in the window's own pixels, at scale 1.
+CLIENT = (882, 719)
+# A window that shows its controls and picture draws many colours; a blank one draws one.
+DRAWN = 50
+
+
+def shown(start, window):
+    """The window is drawn: its controls and picture, not a blank."""
+    try:
+        wait_until(lambda: start.colours(window) >= DRAWN, "the window drawn", timeout=10)
+    except AssertionError:
+        raise AssertionError(f"the window shows {start.colours(window)} colours: not drawn")
+
+
+def ends_cleanly(start, window=None, status=0):
+    """The start ends with the status given, and leaves no file, core dump or process."""
+    if window is not None:
+        start.close(window)
+    elif start.status is None:
+        start.wait()
+    assert start.status == status, f"status {start.status}: {start.stderr}"
+    assert "terminate called" not in start.stderr, start.stderr
+    new, strays = start.traces()
+    assert new == {}, f"left behind: {new}"
+    assert strays == [], f"processes left running: {strays}"
+
+
+# --- 1. Limits: a thread that cannot be made costs only the overlap, never the start ---------
+
+def limit_to(**limits):
+    def apply():
+        for name, value in limits.items():
+            resource.setrlimit(getattr(resource, "RLIMIT_" + name), (value, value))
+    return apply
+
+
+def outcome(command, sandbox, display, timeout=10, **how):
+    """How a start of the bare window under the limits given goes: "window" once its window
+    shows, drawn, and it ends when closed, else its exit status, or "no window" while it runs on
+    without one drawn; it is ended in every case. Asked for a session bus, a bare Qt window
+    would have D-Bus launch one for the display: it gets an address it cannot use, as the
+    programs give themselves."""
+    start = Start(command, sandbox,
+                  env={"DISPLAY": display, "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, **how)
+    try:
+        window = start.window(timeout)
+        if window is None:
+            result = start.wait()
+        else:
+            # Its one label drawn: the window's grey, the text's black and the shades between.
+            wait_until(lambda: start.colours(window) >= 3, "the bare window drawn", 5)
+            status = start.close(window)
+            result = "window" if status == 0 else f"a window, then status {status}"
+    except AssertionError:
+        start.process.kill()
+        start.wait()
+        result = "no window"
+    start.traces()  # ends whatever it left running
+    return result
+
+
+def behaves_as_bare_window(binary, bare_window, scratch, display, owner=None, **how):
+    """Under limits where a bare Qt window of the programs' size shows, the program shows its
+    window, drawn, and ends cleanly; where the bare window does not, the program does no worse:
+    no abort, no core file, nothing left."""
+    bare = outcome([bare_window], Sandbox(os.path.join(scratch, "bare"), owner), display, **how)
+    start = Start([binary], Sandbox(scratch, owner), env={"DISPLAY": display}, **how)
+    if bare == "window":
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        shown(start, window)
+        ends_cleanly(start, window)
+        return
+    try:
+        window = start.window(10)
+    except AssertionError:  # runs on without a window, as the bare one does
+        window = None
+        start.process.kill()
+    if window is not None:
+        start.close(window)
+    start.wait()
+    assert start.status in (0, 1, -9), f"status {start.status}: {start.stderr}"
+    assert "terminate called" not in start.stderr, start.stderr
+    new, strays = start.traces()
+    assert new == {} and strays == [], f"left behind: {new} {strays}"
+
+
+@pytest.fixture(scope="module")
+def least_address_space(xvfb, bare_window):
+    """The least address-space limit, in KiB to 1 MiB, under which the bare window starts."""
+    low, high = 20_000, 1_000_000
+    folder = tempfile.mkdtemp(prefix="morvela-least-")
+    try:
+        while high - low > 1024:
+            middle = (low + high) // 2
+            sandbox = Sandbox(os.path.join(folder, str(middle)))
+            if outcome([bare_window], sandbox, xvfb.name,
+                       limits=limit_to(AS=middle * 1024)) == "window":
+                high = middle
+            else:
+                low = middle
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return high
+
+
+MiB = 1024
+
+
+# The programs map more than the bare window (their fonts in three variants, the picture
+# compiled in, 43 controls): about 3 MiB of address space, so the rows start above that.
+@pytest.mark.parametrize("offset", [5 * MiB, 10 * MiB, 20 * MiB, 35 * MiB],
+                         ids=lambda kib: f"least address space + {kib // MiB} MiB")
+def test_low_address_space(binary, xvfb, scratch, bare_window, least_address_space, offset):
+    # A helper thread would not find room for its stack and malloc arena under such a limit;
+    # the programs then load the font configuration on the one thread.
+    limit = (least_address_space + offset) * 1024
+    behaves_as_bare_window(binary, bare_window, scratch, xvfb.name, limits=limit_to(AS=limit))
+
+
+LIMITS = {
+    # As an unprivileged user who may run one process: no thread can be made.
+    "one process for the user": dict(user=True, limits=limit_to(NPROC=1)),
+    # A thread's stack takes the stack limit, more than the address space left.
+    "stack 1.5 GB, address space 1 GB": dict(limits=limit_to(STACK=1_500_000 * 1024,
+                                                             AS=1_000_000 * 1024)),
+    "one core": dict(limits=lambda: os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})),
+}
+
+
+@pytest.mark.parametrize("case", LIMITS)
+def test_limits(binary, xvfb, scratch, bare_window, case):
+    how = dict(LIMITS[case])
+    if how.pop("user", False):
+        # A user of its own, so that no other process of the same user counts against it.
+        owner = 60000 + os.getpid() % 5000
+        how["owner"] = owner
+        how["wrapper"] = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups",
+                          "--")
+    behaves_as_bare_window(binary, bare_window, scratch, xvfb.name, **how)
+
+
+# --- 2. A bus is a socket or it is not one ---------------------------------------------------
+
+def make_bus(kind):
+    def make(runtime):
+        path = os.path.join(runtime, "bus")
+        if kind == "a regular file":
+            open(path, "w").close()
+        elif kind == "a folder":
+            os.mkdir(path)
+    return make
+
+
+def session_bus_selections(x):
+    """The selections D-Bus's launcher for X claims on the display it serves a daemon for."""
+    ids = set()
+    for path in ("/etc/machine-id", "/var/lib/dbus/machine-id"):
+        if os.path.exists(path):
+            with open(path) as f:
+                ids.add(f.read().strip())
+    user = pwd.getpwuid(os.getuid()).pw_name
+    return [x.intern_atom(f"_DBUS_SESSION_BUS_SELECTION_{user}_{i}") for i in ids]
+
+
+@pytest.mark.parametrize("bus", ["a regular file", "a folder", "missing"])
+def test_no_session_bus(binary, xvfb, sandbox, bus):
+    """With no session bus, whatever lies where the bus would be, the accessibility bridge
+    gets no D-Bus daemon launched: none outlives the program, and nothing is written."""
+    make_bus(bus)(sandbox.folders["runtime"])
+    # D-Bus's launcher notes a daemon's address in the user's own home, whatever HOME says.
+    notes = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, ".dbus", "session-bus")
+    number = xvfb.name.lstrip(":")
+    noted = lambda: {(name, os.path.getmtime(os.path.join(notes, name)))
+                     for name in (os.listdir(notes) if os.path.isdir(notes) else [])
+                     if name.endswith("-" + number)}
+    before = noted()
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "DBUS_SESSION_BUS_ADDRESS": None,
+                                           "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+    claimed = [atom for atom in session_bus_selections(xvfb.x)
+               if xvfb.x.get_selection_owner(atom) != X.NONE]
+    assert claimed == [], "a D-Bus daemon was launched for the display"
+    assert noted() == before, "a D-Bus daemon's address noted for the display"
+
+
+def test_session_bus_socket_is_used(binary, xvfb, sandbox):
+    """A socket where the bus would be is the user's bus: the program talks to it."""
+    bus = os.path.join(sandbox.folders["runtime"], "bus")
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               "--address=unix:path=" + bus], stdout=subprocess.DEVNULL)
+    try:
+        wait_until(lambda: os.path.exists(bus), "the session bus")
+        address = "unix:path=" + bus
+
+        def connections():
+            names = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply",
+                                    "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus.ListNames"],
+                                   capture_output=True, text=True, timeout=10).stdout
+            return names.count('string ":')
+        alone = connections()
+        start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
+                                               "DBUS_SESSION_BUS_ADDRESS": None,
+                                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        wait_until(lambda: connections() > alone, "the program on the session bus")
+        ends_cleanly(start, window)
+    finally:
+        daemon.terminate()
+        daemon.wait(timeout=10)
+
+
+# --- 3. No usable screen: Qt's message and status 1, as without a display -------------------
+
+@pytest.mark.parametrize("platform, says", [
+    ("linuxfb:fb={scratch}/fb0", "linuxfb: Failed to initialize screen"),
+    ("offscreen:configfile={scratch}/no-screens.json", "no screens available"),
+], ids=["framebuffer missing", "no screens"])
+def test_no_usable_screen(binary, scratch, sandbox, platform, says):
+    with open(os.path.join(scratch, "no-screens.json"), "w") as f:
+        f.write('{"screens": []}')
+    start = Start([binary], sandbox, env={"QT_QPA_PLATFORM": platform.format(scratch=scratch)})
+    ends_cleanly(start, status=1)
+    assert says in start.stderr
+
+
+# --- 8. Nothing left in the temporary folder ---------------------------------------------------
+
+@pytest.mark.parametrize("ending", ["closed", "SIGTERM", "SIGINT", "SIGHUP"])
+def test_no_runtime_folder(binary, xvfb, sandbox, ending):
+    """Without XDG_RUNTIME_DIR (su, cron, a bare X session) the toolkit makes a runtime folder
+    in the temporary folder; the start leaves none behind, closed or ended by a signal."""
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    if ending == "closed":
+        ends_cleanly(start, window)
+        return
+    number = getattr(signal, ending)
+    start.process.send_signal(number)
+    ends_cleanly(start, status=-number)
+
+
+def test_no_runtime_folder_no_display(binary, sandbox):
+    start = Start([binary], sandbox, env={"XDG_RUNTIME_DIR": None})
+    ends_cleanly(start, status=1)
+    assert "could not connect to display" in start.stderr
+
+
+# --- 4. Two monitors: the window opens centred on the primary one ------------------------------
+
+def place(server, outputs):
+    """Switches the dummy outputs on as given: (name, mode, x, y, primary)."""
+    args = []
+    for name, mode, x, y, primary in outputs:
+        if name != "DUMMY0":
+            subprocess.run(["xrandr", "--display", server.name, "--addmode", name, mode],
+                           check=False, capture_output=True)
+        args += ["--output", name, "--mode", mode, "--pos", f"{x}x{y}"]
+        if primary:
+            args.append("--primary")
+    server.xrandr(*args)
+
+
+def placed_on(start, window, area):
+    """Waits for the window, frame and all, to lie in the middle of the area (to half a pixel),
+    whole where it fits and taking the area where it does not (the rows here either fit or are
+    too big both ways)."""
+    def size():
+        _, _, w, h = start.frame(window)
+        _, _, inner_w, inner_h = start.geometry(window)
+        return (min(CLIENT[0] + w - inner_w, area[2]), min(CLIENT[1] + h - inner_h, area[3]))
+
+    def placed():
+        x, y, w, h = start.frame(window)
+        return ((w, h) == size() and abs(2 * (x - area[0]) + w - area[2]) <= 1
+                and abs(2 * (y - area[1]) + h - area[3]) <= 1)
+    try:
+        wait_until(placed, "the window placed")
+    except AssertionError:
+        raise AssertionError(f"on {area}, the window with its frame at {start.frame(window)}, "
+                             f"not {size()} in the middle")
+
+
+SMALL_LEFT = ("DUMMY1", "800x600", 0, 0)
+LARGE_RIGHT = ("DUMMY0", "1280x1024", 800, 0)
+
+MONITORS = {
+    # A laptop's panel beside a projector: the primary gets the window, wherever the pointer is.
+    "primary on the right, pointer on it":
+        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (1440, 512), (800, 0, 1280, 1024)),
+    "primary on the right, pointer on the other":
+        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (400, 300), (800, 0, 1280, 1024)),
+    # A primary too small for the whole window: it takes the primary's area, scrolled.
+    "small primary on the left":
+        ([SMALL_LEFT + (True,), LARGE_RIGHT + (False,)], (1440, 512), (0, 0, 800, 600)),
+}
+
+
+@pytest.mark.parametrize("window_manager", [False, True], ids=["alone", "under openbox"])
+@pytest.mark.parametrize("case", MONITORS)
+def test_two_monitors(binary, dummy_x, sandbox, case, window_manager):
+    outputs, pointer, primary = MONITORS[case]
+    place(dummy_x, outputs)
+    if window_manager:
+        dummy_x.start_window_manager()
+    subprocess.run(["xdotool", "mousemove", *map(str, pointer)], check=True,
+                   env={**os.environ, "DISPLAY": dummy_x.name})
+    start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    placed_on(start, window, primary)
+    shown(start, window)
+    ends_cleanly(start, window)
+
+
+# --- 5. A resolution change while the window is up: fitted and centred again -------------------
+
+@pytest.mark.parametrize("window_manager", [False, True], ids=["alone", "under openbox"])
+@pytest.mark.parametrize("mode", ["640x480", "320x240", "1024x768"])
+def test_resolution_change(binary, dummy_x, sandbox, mode, window_manager):
+    place(dummy_x, [("DUMMY0", "1280x1024", 0, 0, True)])
+    if mode == "320x240":
+        subprocess.run(["xrandr", "--display", dummy_x.name, "--newmode", mode,
+                        "6.00", "320", "336", "360", "400", "240", "243", "247", "252",
+                        "-hsync", "+vsync"], capture_output=True)
+        dummy_x.xrandr("--addmode", "DUMMY0", mode)
+    if window_manager:
+        dummy_x.start_window_manager()
+    start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    placed_on(start, window, (0, 0, 1280, 1024))
+    for screen in (mode, "1280x1024"):
+        dummy_x.xrandr("--output", "DUMMY0", "--mode", screen)
+        width, height = map(int, screen.split("x"))
+        placed_on(start, window, (0, 0, width, height))
+        shown(start, window)
+    ends_cleanly(start, window)
+
+
+# --- 6. Odd scale factors: the window in whole logical pixels that fit the screen --------------
+
+@pytest.mark.parametrize("setting, factor, drawn", [
+    ("QT_FONT_DPI=200", 200 / 96, True),
+    ("QT_SCALE_FACTOR=1.5", 1.5, True),
+    ("QT_SCALE_FACTOR=2", 2, True),
+    # 12x9 logical pixels show: the window's corner above and left of every control.
+    ("QT_SCALE_FACTOR=100", 100, False),
+])
+def test_scaled_window_fits(binary, xvfb, sandbox, setting, factor, drawn):
+    """On 1280x1024 the window is too big at each of these scales: it takes the screen's room
+    in whole logical pixels, never a pixel past its edge."""
+    name, value = setting.split("=")
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, name: value})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    if drawn:
+        shown(start, window)
+    x, y, w, h = start.geometry(window)
+    assert x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024, (x, y, w, h)
+    # Short of the screen by less than two logical pixels: the one the floor drops, and one
+    # where the toolkit's rounding hides whether it fits.
+    assert w > 1280 - 2 * factor and h > 1024 - 2 * factor, (x, y, w, h)
+    ends_cleanly(start, window)
+
+
+# --- 7. The fallback face: one whose every text fits, or one warning naming it -----------------
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu"
+LIBERATION = "/usr/share/fonts/truetype/liberation2"
+
+
+def fonts_conf(scratch, fonts):
+    """A font configuration of its own, with only the fonts given (folders or files)."""
+    folder = os.path.join(scratch, "fonts")
+    os.makedirs(folder, exist_ok=True)
+    for font in fonts:
+        for path in ([os.path.join(font, name) for name in sorted(os.listdir(font))]
+                     if os.path.isdir(font) else [font]):
+            os.symlink(path, os.path.join(folder, os.path.basename(path)))
+    conf = os.path.join(scratch, "fonts.conf")
+    with open(conf, "w") as f:
+        f.write(f"""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>{folder}</dir>
+  <cachedir>{os.path.join(scratch, "font-cache")}</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+""")
+    return conf
+
+
+@pytest.mark.parametrize("fonts, warns", [
+    ([LIBERATION, DEJAVU], None),
+    # The regular face is too wide for the caption of question 3; the condensed one fits.
+    ([DEJAVU], None),
+    ([os.path.join(DEJAVU, "DejaVuSansMono.ttf"), os.path.join(DEJAVU, "DejaVuSansMono-Bold.ttf")],
+     "DejaVu Sans Mono"),
+], ids=["the stand-in", "DejaVu only", "only a face too wide"])
+def test_fallback_face(binary, xvfb, scratch, sandbox, fonts, warns):
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
+                                           "FONTCONFIG_FILE": fonts_conf(scratch, fonts)})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+    lines = start.stderr.splitlines()
+    if warns is None:
+        assert lines == [], start.stderr
+    else:
+        assert len(lines) == 1 and warns in lines[0], start.stderr
