@@ -6,6 +6,7 @@
 #include "fallback_faces.h"
 #include "font_choice.h"
 #include "picture_box.h"
+#include "scroll_area_accessible.h"
 #include "test_window_style.h"
 #include "window_size.h"
 
@@ -90,6 +91,7 @@ TestWindow::TestWindow(const TestDefinition &definition, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     AnswerTextAccessible::Install();
+    ScrollAreaAccessible::Install();
     setWindowTitle(Text(definition.windowCaption));
     // The window never grows beyond its client area: no maximize button, on any desktop.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionGroupBox>
 #include <QTest>
@@ -102,6 +104,8 @@ private slots:
     void pictureIsNamedImage();
     void noMaximizeButton_data() { AddRowPerShippedTest(); }
     void noMaximizeButton();
+    void scrollAreaChildrenFollowItsBars_data() { AddRowPerShippedTest(); }
+    void scrollAreaChildrenFollowItsBars();
     void accessibleToggleTicks_data() { AddRowPerShippedTest(); }
     void accessibleToggleTicks();
     void hiddenBoxRefusesAccessibleToggle_data() { AddRowPerShippedTest(); }
@@ -811,6 +815,34 @@ void TestTestWindow::endsEventLoop()
 
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(grade.count(), 0);
+}
+
+// To assistive tools the scroll area holds its viewport and the scroll bars that show; a child
+// asked for by an index counted before a bar went is none, rather than a read past the list.
+void TestTestWindow::scrollAreaChildrenFollowItsBars()
+{
+    QFETCH(QString, test);
+    OPEN(window, test);
+    FIND(QScrollArea, scroll, *window, QStringLiteral("Form1Scroll"));
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(scroll);
+    QVERIFY(area);
+    QCOMPARE(area->role(), QAccessible::Client);
+    const QSize whole = window->ClientArea()->size();
+
+    window->setFixedSize(whole / 2);
+    QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible() &&
+                scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(area->childCount(), 3);
+    QCOMPARE(area->child(0)->object(), scroll->viewport());
+    QCOMPARE(area->indexOfChild(area->child(2)), 2);
+
+    window->setFixedSize(whole);
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible() &&
+                !scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(area->childCount(), 1);
+    QCOMPARE(area->child(0)->object(), scroll->viewport());
+    QCOMPARE(area->child(1), nullptr);
+    QCOMPARE(area->child(2), nullptr);
 }
 
 QTEST_MAIN(TestTestWindow)
