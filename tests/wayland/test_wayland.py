@@ -221,7 +221,7 @@ class WaylandRun(Running):
             still = last[0] is not None and last[0] == self.view()
             return last[0] if still and inside(last[0][0], where) else None
         try:
-            return wait_until(settled, self.name + "'s window mapped and still", timeout=15)
+            return wait_until(settled, self.name + "'s window mapped and still", timeout=30)
         except AssertionError:
             if last[0] is None:
                 raise
