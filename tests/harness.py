@@ -27,7 +27,8 @@ GRADE and EXIT are the buttons' captions.
         its window found on the X server and its controls in the accessibility tree: .window_id
         .app .window .form .title() .frames() .boxes(q) .labels(q) .all_boxes()
         .button(caption) .mark() .focused() .click(accessible) .key(name)
-        .shot(window_shot, path) .written() (the files left in its home) .end()
+        .shot(window_shot, path) .written() (the files left in its home) .errors() (its
+        standard error) .status() (once it has ended) .end()
     own_pid_namespace() -> (command prefix that runs a command in a PID namespace of its own,
         None), or (None, why none can be made)
     read_programs(programs_tsv) -> [(name, row)]; read_facts(program_facts) -> {row: facts}
@@ -208,7 +209,8 @@ def application_of(pid, timeout=15.0):
 
 
 def close_window(window_id):
-    """Asks the window to close, as a window manager's close button does."""
+    """Asks the window to close, as a window manager's close button does; returns once the X
+    server has passed the request on."""
     x = display.Display()
     try:
         window = x.create_resource_object("window", window_id)
@@ -216,7 +218,9 @@ def close_window(window_id):
             window=window, client_type=x.intern_atom("WM_PROTOCOLS"),
             data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])),
             event_mask=X.NoEventMask)
-        x.flush()
+        # A round trip, not a flush alone: a server that finds a connection hung up drops the
+        # requests it has not read yet, and a busy one reads late.
+        x.sync()
     finally:
         x.close()
 
@@ -246,8 +250,7 @@ class Running:
                                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         environment.update(env or {})
         self.name = os.path.basename(program_path)
-        self.process = subprocess.Popen([program_path], env=environment, cwd=cwd,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self._start([program_path], environment, cwd)
         try:
             self.window_id = window_of(self.process.pid)
             xdotool("windowfocus", "--sync", str(self.window_id))
@@ -260,6 +263,27 @@ class Running:
         except BaseException:
             self.end()  # no test will, when it cannot start
             raise
+
+    def _start(self, command, env, cwd=None):
+        """Starts the program, its standard error kept in a file: a pipe that nothing reads
+        until the end would stop a program that writes more than the pipe holds."""
+        self._errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                                        stderr=self._errors)
+
+    def errors(self):
+        """What the program has written to its standard error so far."""
+        self._errors.seek(0)
+        return self._errors.read().decode(errors="replace")
+
+    def status(self, timeout=ENDING_SECONDS):
+        """The program's exit status once it has ended; fails, with what it wrote to its
+        standard error, where it has not ended in time."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{self.name} has not ended after {timeout} s; its standard "
+                                 f"error:\n{self.errors()}") from None
 
     def _client_area(self):
         """The controls lie on the window's client area, inside its scroll area."""
@@ -331,7 +355,7 @@ class Running:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait(timeout=10)
-        self.process.stderr.close()
+        self._errors.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
 

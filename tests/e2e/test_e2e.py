@@ -12,7 +12,7 @@ import pyatspi
 import pytest
 from Xlib import X, display
 
-from harness import ENDING_SECONDS, EXIT, GRADE, Running, close_window, state, wait_until
+from harness import EXIT, GRADE, Running, close_window, state, wait_until
 
 
 @pytest.fixture
@@ -135,10 +135,10 @@ def test_tab_order(run):
 def test_exit_button_ends_with_status_0(run):
     run.click(run.button(GRADE))
     run.click(run.button(EXIT))
-    assert run.process.wait(timeout=ENDING_SECONDS) == 0
+    assert run.status() == 0
     assert run.written() == []
 
 
 def test_close_request_ends_with_status_0(run):
     close_window(run.window_id)
-    assert run.process.wait(timeout=ENDING_SECONDS) == 0
+    assert run.status() == 0

@@ -154,8 +154,7 @@ class WaylandRun(Running):
         env = program_environment(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                   QT_QPA_PLATFORM=None, **weston.env(),
                                   DISPLAY=weston.xwayland if way == "xwayland" else None)
-        self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE)
+        self._start([path], env)
         try:
             wait_until(self._find_window, self.name + "'s window in the accessibility tree",
                        timeout=30)
