@@ -121,15 +121,7 @@ def test_space_ticks_the_focused_box(run):
 
 def test_tab_order(run):
     boxes = [box.name for box in run.all_boxes()]
-    expected = boxes + [GRADE, EXIT, boxes[0]]
-    visited = [wait_until(run.focused, "the focus", timeout=5)]
-    for _ in range(len(expected) - 1):
-        previous = visited[-1]
-        run.key("Tab")
-        visited.append(wait_until(
-            lambda: (lambda now: now if now != previous else None)(run.focused()),
-            "the focus to move on from " + previous, timeout=5))
-    assert visited == expected
+    assert run.tab_round() == boxes + [GRADE, EXIT, boxes[0]]
 
 
 def test_exit_button_ends_with_status_0(run):

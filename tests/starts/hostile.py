@@ -10,7 +10,7 @@ import subprocess
 
 from Xlib import X, display, error, protocol
 
-from harness import end_process, wait_until
+from harness import Rect, end_process, wait_until
 
 # A daemon that a program starts and leaves behind is reparented to its nearest subreaper; with
 # the test process as one, it shows as a child of ours that no test started.
@@ -219,15 +219,16 @@ class Start:
         """The window's place and size on the root window, in the X server's pixels."""
         g = window.get_geometry()
         origin = window.translate_coords(self.x.screen().root, 0, 0)
-        return (-origin.x, -origin.y, g.width, g.height)
+        return Rect(-origin.x, -origin.y, g.width, g.height)
 
     def frame(self, window):
         """The window with the window manager's frame, as geometry() gives the window."""
         extents = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
                                            X.AnyPropertyType)
         left, right, top, bottom = extents.value if extents else (0, 0, 0, 0)
-        x, y, w, h = self.geometry(window)
-        return (x - left, y - top, w + left + right, h + top + bottom)
+        inner = self.geometry(window)
+        return Rect(inner.x - left, inner.y - top, inner.width + left + right,
+                    inner.height + top + bottom)
 
     def colours(self, window):
         """How many colours the window shows: one where nothing is drawn."""
