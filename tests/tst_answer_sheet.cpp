@@ -135,8 +135,11 @@ void TestAnswerSheet::scoreSlots_data()
     QTest::addColumn<QString>("scores");
     QTest::addColumn<int>("total");
 
-    for (const auto &[name, test] : AllDefinitions()) {
-        const QByteArray tag = name.toUtf8();
+    for (const NamedDefinition &definition : AllDefinitions()) {
+        // A plain variable, which the lambda below can capture (Clang 14 cannot capture a
+        // structured binding).
+        const TestDefinition *test = definition.second;
+        const QByteArray tag = definition.first.toUtf8();
         QStringList allRight;
         QStringList allWrong;
         for (int q = 1; q <= kQuestionCount; ++q) {
