@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QAccessibleInterface;
+
 // Shows a compiled-in picture stretched over the whole widget, without keeping its proportions.
 // The picture is decoded straight at the size it is drawn, in device pixels, and only again when
 // that size changes, so a paint is a plain copy; at the size the build decoded it at, nothing is
@@ -16,6 +18,9 @@ public:
 
     // The picture as last drawn, at device-pixel size; null before the first paint.
     QImage Picture() const { return m_picture; }
+
+    // For QAccessible::installFactory.
+    static QAccessibleInterface *Factory(const QString &className, QObject *object);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

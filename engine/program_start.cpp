@@ -1,5 +1,6 @@
 #include "program_start.h"
 
+#include "accessible_interfaces.h"
 #include "platform_session.h"
 #include "test_window.h"
 #include "user_messages.h"
@@ -108,7 +109,9 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
         [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 #endif
 
+    EndWithLastWindow(application);
     SetIdentity(desktopId);
+    InstallAccessibleInterfaces();
     session.FontsReady();
     TestWindow window(definition);
     // On the primary screen, where the desktop shows what is started (and where a window opens
@@ -120,6 +123,12 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
 }
 
 } // namespace
+
+void EndWithLastWindow(QGuiApplication &application)
+{
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
+                     &QCoreApplication::quit);
+}
 
 int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
 {

@@ -2,6 +2,7 @@
 // the window stay as they are.
 
 #include "shipped_definitions.h"
+#include "accessible_interfaces.h"
 #include "test_window.h"
 
 #include <QAccessible>
@@ -71,6 +72,7 @@ private slots:
 
 void TestAnnouncement::initTestCase()
 {
+    InstallAccessibleInterfaces();
     // As a screen reader would switch it on; the offscreen platform has no bridge of its own.
     QPlatformAccessibility *accessibility =
         QGuiApplicationPrivate::platformIntegration()->accessibility();

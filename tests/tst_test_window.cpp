@@ -1,6 +1,8 @@
 #include "conversions.h"
 #include "picture_box.h"
 #include "test_support.h"
+#include "accessible_interfaces.h"
+#include "program_start.h"
 #include "test_window.h"
 #include "test_window_style.h"
 
@@ -74,6 +76,7 @@ class TestTestWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startState_data() { AddRowPerShippedTest(); }
     void startState();
     void tickHidesOthersUntickShowsThem_data() { AddRowPerOption(); }
@@ -782,6 +785,12 @@ void TestTestWindow::pictureIsBaselineJpeg()
     QImageReader reader(file.fileName());
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), QSize(556, 1332));
+}
+
+void TestTestWindow::initTestCase()
+{
+    InstallAccessibleInterfaces();
+    EndWithLastWindow(*qApp);
 }
 
 void TestTestWindow::endsEventLoop_data()
