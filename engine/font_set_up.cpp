@@ -40,9 +40,12 @@ FontSetUp::FontSetUp()
     }
 }
 
+// An ending before the window is built (no usable screen) does not wait for a configuration
+// that may never load (a font configuration file that is a pipe nobody writes).
 FontSetUp::~FontSetUp()
 {
-    Wait();
+    if (m_thread.joinable())
+        m_thread.detach();
 }
 
 void FontSetUp::Wait()

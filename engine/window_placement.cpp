@@ -116,6 +116,10 @@ void WindowPlacement::PlaceInFreeArea()
 void WindowPlacement::FitAndCentre()
 {
     const QScreen &screen = *m_window.screen();
+    // No area at all is a screen going or coming (its monitor switched off): the next change
+    // gives one.
+    if (screen.availableGeometry().isEmpty())
+        return;
     const int bar = m_scroll.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_scroll);
     const WindowPlace place = CentredPlace(screen.availableGeometry(), screen.devicePixelRatio(),
                                            FrameMargins(m_window), m_client, bar);
@@ -123,17 +127,19 @@ void WindowPlacement::FitAndCentre()
     m_window.move(place.frameTopLeft);
 }
 
-// Moved to another screen by the desktop (its own unplugged, switched off, or given up for a new
-// primary one), the window is placed there as at start; moved there by the user, it lies on it
-// already and stays where it was put.
+// Moved to another screen by the desktop (its own unplugged or switched off), the window is
+// placed there as at start; moved there by the user, it stays where it was put, unless it lies
+// off that screen or is too big for it.
 void WindowPlacement::OnScreenChanged(QScreen *screen)
 {
+    const bool left = m_followed && QGuiApplication::screens().contains(m_followed);
     Follow(screen);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     const QRect frame = m_window.frameGeometry();
-    if (!area.intersects(frame) || frame.width() > area.width() || frame.height() > area.height())
+    if (!left || !area.intersects(frame) || frame.width() > area.width() ||
+        frame.height() > area.height())
         Place();
 }
 
@@ -142,6 +148,7 @@ void WindowPlacement::OnScreenChanged(QScreen *screen)
 void WindowPlacement::Follow(QScreen *screen)
 {
     disconnect(m_areaWatch);
+    m_followed = screen;
     if (screen)
         m_areaWatch =
             connect(screen, &QScreen::availableGeometryChanged, this, &WindowPlacement::Place);

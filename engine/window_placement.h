@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QScreen>
 #include <QSize>
 
 class QAbstractScrollArea;
-class QScreen;
 class QWidget;
 
 // Where a window of a fixed client area goes, and that it stays there: the whole window, frame
@@ -46,5 +47,6 @@ private:
     const QSize m_client;
     Stage m_stage = Stage::Hidden;
     bool m_maximizeWhenMapped = false;
+    QPointer<QScreen> m_followed;
     QMetaObject::Connection m_areaWatch;
 };
