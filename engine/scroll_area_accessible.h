@@ -7,7 +7,8 @@ class QAbstractScrollArea;
 // A scroll area as assistive tools see it: its viewport and whichever of its scroll bars show.
 // Qt's own interface takes a child's index on trust; a screen reader that counted the children
 // just before a scroll bar went (the window fitted anew, or maximized) asks for one that is no
-// longer there, and Qt then reads past its list. Factory() makes every QScrollArea one.
+// longer there, and Qt then reads past its list (seen with Qt 6.4.2: a crash in
+// QAccessibleCache::idForObject). Factory() makes every QScrollArea one.
 class ScrollAreaAccessible : public QAccessibleWidget
 {
 public:
