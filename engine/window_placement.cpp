@@ -84,11 +84,12 @@ void WindowPlacement::PlaceInFreeArea()
 {
     m_stage = Stage::Final;
     const QRect whole = m_window.screen()->geometry();
-    const QSize room = whole.size() * kShareFreeOfPanels;
+    const QSize room = SizeOf(whole) * kShareFreeOfPanels;
     const bool fits = m_client.width() <= room.width() && m_client.height() <= room.height();
-    if (!m_window.isMaximized())
-        m_window.move(whole.left() + (whole.width() - m_client.width()) / 2,
-                      whole.top() + (whole.height() - m_client.height()) / 2);
+    if (!m_window.isMaximized()) {
+        const WindowPlace middle = CentredPlace(whole, 1, {}, m_client, 0);
+        m_window.move(middle.frameTopLeft);
+    }
     if (fits) {
         if (m_window.isMaximized())
             m_window.showNormal();
@@ -138,8 +139,8 @@ void WindowPlacement::OnScreenChanged(QScreen *screen)
         return;
     const QRect area = screen->availableGeometry();
     const QRect frame = m_window.frameGeometry();
-    if (!left || !area.intersects(frame) || frame.width() > area.width() ||
-        frame.height() > area.height())
+    const bool fits = area.contains(QRect(area.topLeft(), frame.size()));
+    if (!left || !area.intersects(frame) || !fits)
         Place();
 }
 

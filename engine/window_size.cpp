@@ -19,6 +19,11 @@ int Length(int first, int last)
 
 } // namespace
 
+QSize SizeOf(const QRect &rect)
+{
+    return {Length(rect.left(), rect.right()), Length(rect.top(), rect.bottom())};
+}
+
 QSize WindowSize(const QSize &client, const QSize &room, int scrollBar)
 {
     const bool across = client.width() > room.width();
@@ -44,9 +49,7 @@ QSize WholePixelsThatFit(const QSize &rounded, double scale)
 WindowPlace CentredPlace(const QRect &available, double scale, const QMargins &frame,
                          const QSize &client, int scrollBar)
 {
-    const QSize area(Length(available.left(), available.right()),
-                     Length(available.top(), available.bottom()));
-    const QSize room = WholePixelsThatFit(area, scale);
+    const QSize room = WholePixelsThatFit(SizeOf(available), scale);
     const QSize inside = room.shrunkBy(frame).expandedTo(QSize(0, 0));
     // Never below one pixel: a window of no size is none to the toolkit.
     const QSize size = WindowSize(client, inside, scrollBar).expandedTo(QSize(1, 1));

@@ -19,6 +19,10 @@ QSize WindowSize(const QSize &client, const QSize &room, int scrollBar);
 // or beyond any screen's is taken for none, as the sizes it gives cannot be counted on.
 QSize WholePixelsThatFit(const QSize &rounded, double scale);
 
+// A rectangle's size, counted without overflow however far apart its edges lie (a screen at an
+// absurd scale factor): no side longer than the largest int.
+QSize SizeOf(const QRect &rect);
+
 // Where a window goes on a screen whose available area is `available` (in logical pixels, at the
 // scale factor `scale`): its size without the window manager's frame, as WindowSize gives it for
 // the room that area leaves, and the top-left corner of its frame, that puts the whole window in
