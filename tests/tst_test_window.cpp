@@ -25,48 +25,11 @@
 #include <cmath>
 #include <memory>
 
-// Clicks the named control in its middle; a missing one fails the test with its name.
-#define CLICK(window, name)                                                                        \
-    do {                                                                                           \
-        FIND(QWidget, clicked_, window, name);                                                     \
-        QTest::mouseClick(clicked_, Qt::LeftButton);                                               \
-    } while (false)
-
-// Declares `variable` as a window of the row's test, shown and active as a pupil finds it; a
-// window that never becomes active fails the test (keys and focus would go nowhere).
-#define OPEN(variable, testName)                                                                   \
-    const auto variable = std::make_unique<TestWindow>(ShippedDefinition(testName));               \
-    variable->ShowCentred();                                                                       \
-    QVERIFY2(QTest::qWaitForWindowActive(variable.get()), "the window did not become active")
-
 namespace {
 
 QString FocusName()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
-void AddRowPerShippedTest()
-{
-    QTest::addColumn<QString>("test");
-    for (const auto &[name, definition] : ShippedDefinitions())
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-// One row per option of every shipped test: test, question, option.
-void AddRowPerOption()
-{
-    QTest::addColumn<QString>("test");
-    QTest::addColumn<int>("question");
-    QTest::addColumn<int>("option");
-    for (const auto &[name, definition] : ShippedDefinitions()) {
-        for (int q = 1; q <= kQuestionCount; ++q) {
-            const auto &options = definition->questions[q - 1].options;
-            for (int k = 1; k <= static_cast<int>(options.size()); ++k)
-                QTest::addRow("%s %s", qPrintable(name), options[k - 1].boxName.data())
-                    << name << q << k;
-        }
-    }
 }
 
 } // namespace
