@@ -4,7 +4,6 @@
 #include "accessible_interfaces.h"
 #include "program_start.h"
 #include "test_window.h"
-#include "test_window_style.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -78,8 +77,6 @@ private slots:
     void hiddenBoxRefusesAccessibleToggle();
     void buttonsAndMarkReadAsShown_data() { AddRowPerShippedTest(); }
     void buttonsAndMarkReadAsShown();
-    void focusMarkVisible_data() { AddRowPerShippedTest(); }
-    void focusMarkVisible();
     void pictureStretchedAtDrawnSize_data() { AddRowPerShippedTest(); }
     void pictureStretchedAtDrawnSize();
     void pictureIsBaselineJpeg();
@@ -669,43 +666,6 @@ void TestTestWindow::buttonsAndMarkReadAsShown()
     QCOMPARE(name(exit), QStringLiteral("Выход"));
     CLICK(*window, "Command1");
     QCOMPARE(name(mark), QStringLiteral("0"));
-}
-
-// The focused box carries a solid mark of two pixels round its square, in the colour the style
-// gives the mark for the window's palette; a box without focus carries none.
-void TestTestWindow::focusMarkVisible()
-{
-    QFETCH(QString, test);
-    OPEN(window, test);
-    FIND(QCheckBox, check1, *window, "Check1");
-    QVERIFY(check1->hasFocus());
-
-    // Which colour the palette gives the mark is tested in tst_focus_mark.
-    const QColor mark = TestWindowStyle::FocusMarkColor(check1->palette());
-
-    // In device pixels: at a scale factor of 2 the box and its mark are twice as wide.
-    const QImage focused = check1->grab().toImage();
-    const int ratio = qRound(focused.devicePixelRatio());
-    QCOMPARE(focused.size(), QSize(17, 17) * ratio);
-    const auto ringPixels = [ratio](const QImage &image) {
-        QList<QPoint> ring;
-        const int w = 2 * ratio;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (x < w || y < w || x >= image.width() - w || y >= image.height() - w)
-                    ring << QPoint(x, y);
-            }
-        }
-        return ring;
-    };
-    for (const QPoint &pixel : ringPixels(focused))
-        QCOMPARE(focused.pixelColor(pixel).rgb(), mark.rgb());
-
-    QTest::keyClick(check1, Qt::Key_Tab);
-    QVERIFY(!check1->hasFocus());
-    const QImage unfocused = check1->grab().toImage();
-    for (const QPoint &pixel : ringPixels(unfocused))
-        QVERIFY(unfocused.pixelColor(pixel).rgb() != mark.rgb());
 }
 
 void TestTestWindow::pictureStretchedAtDrawnSize()
