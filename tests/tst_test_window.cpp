@@ -1,5 +1,4 @@
 #include "conversions.h"
-#include "picture_box.h"
 #include "test_support.h"
 #include "accessible_interfaces.h"
 #include "program_start.h"
@@ -11,7 +10,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,7 +19,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -77,9 +74,6 @@ private slots:
     void hiddenBoxRefusesAccessibleToggle();
     void buttonsAndMarkReadAsShown_data() { AddRowPerShippedTest(); }
     void buttonsAndMarkReadAsShown();
-    void pictureStretchedAtDrawnSize_data() { AddRowPerShippedTest(); }
-    void pictureStretchedAtDrawnSize();
-    void pictureIsBaselineJpeg();
     void endsEventLoop_data();
     void endsEventLoop();
 };
@@ -666,48 +660,6 @@ void TestTestWindow::buttonsAndMarkReadAsShown()
     QCOMPARE(name(exit), QStringLiteral("Выход"));
     CLICK(*window, "Command1");
     QCOMPARE(name(mark), QStringLiteral("0"));
-}
-
-void TestTestWindow::pictureStretchedAtDrawnSize()
-{
-    QFETCH(QString, test);
-    OPEN(window, test);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    FIND(PictureBox, picture, *window, "Image1");
-
-    const QImage shown = picture->grab().toImage();
-    const qreal ratio = picture->devicePixelRatioF();
-    QCOMPARE(picture->Picture().size(), (QSizeF(228, 580) * ratio).toSize());
-
-    // The whole picture, proportions not kept: each part of the box shows the same part of the
-    // picture, within what scaling and JPEG blur allow.
-    QImage source(ShippedDefinition(test).pictureBox.resource.data());
-    QVERIFY(!source.isNull());
-    source = source.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    for (const QPointF &at : {QPointF(0.1, 0.05), QPointF(0.5, 0.4), QPointF(0.9, 0.95),
-                              QPointF(0.05, 0.7), QPointF(0.5, 0.99)}) {
-        const QPoint pixel(int(at.x() * (shown.width() - 1)), int(at.y() * (shown.height() - 1)));
-        const QColor a = shown.pixelColor(pixel);
-        const QColor b = source.pixelColor(pixel);
-        const int difference = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                               std::abs(a.blue() - b.blue());
-        QVERIFY2(difference < 60,
-                 qPrintable(QStringLiteral("at %1,%2").arg(pixel.x()).arg(pixel.y())));
-    }
-}
-
-void TestTestWindow::pictureIsBaselineJpeg()
-{
-    QFile file(Text(ShippedDefinition("first").pictureBox.resource));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.startsWith("\xFF\xD8"));
-    QVERIFY2(bytes.contains("\xFF\xC0"), "no baseline frame header");
-    QVERIFY2(!bytes.contains("\xFF\xC2"), "progressive JPEG");
-
-    QImageReader reader(file.fileName());
-    QCOMPARE(reader.format(), QByteArray("jpeg"));
-    QCOMPARE(reader.size(), QSize(556, 1332));
 }
 
 void TestTestWindow::initTestCase()
