@@ -16,16 +16,9 @@ class TestWindowMonkey : public QObject
     Q_OBJECT
 
 private slots:
-    void randomInput_data();
+    void randomInput_data() { AddRowPerShippedTest(); }
     void randomInput();
 };
-
-void TestWindowMonkey::randomInput_data()
-{
-    QTest::addColumn<QString>("test");
-    for (const auto &[name, definition] : ShippedDefinitions())
-        QTest::newRow(qPrintable(name)) << name;
-}
 
 void TestWindowMonkey::randomInput()
 {
