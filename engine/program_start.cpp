@@ -27,11 +27,13 @@ constexpr int kNoDesktopStatus = 1;
 QtMessageHandler toolkitHandler = nullptr;
 
 // While the toolkit sets itself up, a fatal message (no display, no usable platform) is printed
-// as the toolkit prints it, and the program ends with a plain status instead of an abort.
+// as the toolkit prints it, followed by the program's own line on what to do, and the program
+// ends with a plain status instead of an abort.
 void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     toolkitHandler(type, context, message);
     if (type == QtFatalMsg) {
+        PlatformSession::Tell(UserMessages::NoDisplay());
         std::fflush(stderr);
         PlatformSession::EndNow();
         std::_Exit(kNoDesktopStatus);
@@ -99,8 +101,10 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     qInstallMessageHandler(toolkitHandler);
     // A platform without a screen (a framebuffer that cannot be opened) has said so already;
     // there is nowhere to show the window.
-    if (!QGuiApplication::primaryScreen())
+    if (!QGuiApplication::primaryScreen()) {
+        PlatformSession::Tell(UserMessages::NoDisplay());
         return kNoDesktopStatus;
+    }
 #ifndef QT_NO_SESSIONMANAGER
     // Every run starts with a blank sheet: there is nothing for a session manager to restore.
     QObject::connect(

@@ -81,3 +81,11 @@ QString UserMessages::Translate(const char *context, const char *source)
     const QString translated = translator.translate(context, source);
     return translated.isEmpty() ? english : translated;
 }
+
+QString UserMessages::NoDisplay()
+{
+    return Translate("ProgramStart",
+                     "No display to open the window on: start the program in a desktop session, "
+                     "which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the "
+                     "program changes nothing.");
+}
