@@ -6,8 +6,8 @@
 #   (on each machine, in the folder:)  sha256sum -c SHA256SUMS && sudo apt-get install ./*.deb
 # Run it on a machine with a network and the same Debian release as the classroom's (Debian 12
 # for Debian 12 machines, 13 for 13), kept up to date as they are: the packages come from its apt
-# sources, in the versions it would install. Needs no root. The essential packages, which every
-# Debian system has (dpkg, bash, coreutils and the like), are left out.
+# sources, in the versions it would install, so that none is older than a machine's own. Needs
+# no root.
 set -eu
 
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 PACKAGE.deb [FOLDER]" >&2; exit 2; }
@@ -20,10 +20,11 @@ folder=${2:-morvela-offline-$release}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# What apt would install on a machine that has nothing yet: asked with an empty list of installed
-# packages, so that the answer does not depend on what this machine happens to have.
+# What apt would install on a machine that has nothing yet, with what the packages recommend, as
+# apt-get install takes that too: asked with an empty list of installed packages, so that the
+# answer does not depend on what this machine happens to have.
 : >"$scratch/status"
-if ! apt-get --simulate --no-install-recommends -o Dir::State::status="$scratch/status" \
+if ! apt-get --simulate -o Dir::State::status="$scratch/status" \
     -o Debug::NoLocking=1 install "$package" >"$scratch/plan" 2>"$scratch/errors"; then
     cat "$scratch/errors" >&2
     echo "$0: apt cannot resolve what the package needs (apt-get update first?)" >&2
@@ -31,14 +32,10 @@ if ! apt-get --simulate --no-install-recommends -o Dir::State::status="$scratch/
 fi
 # "Inst libqt6core6 (6.4.2+dfsg-10 Debian:12.8/stable [amd64])": the name and the version.
 sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*/\1=\2/p' "$scratch/plan" >"$scratch/all"
-# Less the package itself, and the essential packages, which every Debian system has and which
-# apt would not replace by an older copy.
+# Less the package itself, which is copied as it is. The essential packages stay in: the
+# others may need them in the newer versions of the release's updates.
 own=$(dpkg-deb -f "$package" Package)
-# shellcheck disable=SC2046 # one package a line, no blanks in their names
-apt-cache show --no-all-versions $(cat "$scratch/all") |
-    awk '/^Package: / { name = $2 } /^Essential: yes/ { print name }' >"$scratch/essential"
-awk -F= -v own="$own" 'NR == FNR { essential[$1] = 1; next } $1 != own && !($1 in essential)' \
-    "$scratch/essential" "$scratch/all" >"$scratch/wanted"
+grep -v "^$own=" "$scratch/all" >"$scratch/wanted" || true
 
 mkdir "$folder"
 cp "$package" "$folder/"
