@@ -21,6 +21,7 @@ test_packages=(
     python3-pytest # which runs them
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
+    reuse # every file's licence and copyright holder, as REUSE asks
     openbox # the end-to-end tests: a real window manager that draws a frame
     dbus-x11 # the end-to-end tests: D-Bus's launcher for X, which a run outside a session must not use
     # the test of what a screen reader is told: Qt's private API switches accessibility on

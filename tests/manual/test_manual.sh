@@ -34,9 +34,9 @@ while IFS=$'\t' read -r _ name _; do
         page="$man_dir/$folder/$name.1.gz"
         [ -f "$page" ] || { fail "no page $page"; continue; }
 
-        # A terminal with UTF-8 for both; the English page also in the C locale, on ASCII.
-        locales=(C.UTF-8)
-        [ "$folder" = man1 ] && locales+=(C)
+        # A terminal with UTF-8, and one in the C locale, on ASCII (where the Russian page says in
+        # Latin letters how to read it).
+        locales=(C.UTF-8 C)
         for locale in "${locales[@]}"; do
             LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" >"$scratch/page" 2>"$scratch/warnings" ||
                 fail "$folder/$name: man failed in $locale"

@@ -141,10 +141,21 @@ def test_lintian_on_copyright(deb, unpacked):
     assert "Files: *\nCopyright: 2026 The Morvela developers\nLicense: GPL-3+" in paragraphs
 
 
-def test_lintian(deb):
+def test_lintian(deb, unpacked):
     verdict = subprocess.run(["lintian", str(deb)], capture_output=True, text=True)
     print(verdict.stdout + verdict.stderr)
     complaints = [line for line in verdict.stdout.splitlines() if line.startswith(("E:", "W:"))]
+    # The project has no homepage, and the AppStream data names none: AppStream 1.0 (Debian 13)
+    # warns of that, and lintian passes it on as a failed validation. Let through only when that
+    # is all the validator says of the installed tree.
+    appstream = "W: morvela: appstream-metadata-validation-failed"
+    if any(line.startswith(appstream) for line in complaints):
+        tree = subprocess.run(["appstreamcli", "validate-tree", "--no-net", str(unpacked)],
+                              capture_output=True, text=True)
+        print(tree.stdout + tree.stderr)
+        said = re.findall(r"^\s*[EW]: .*$", tree.stdout, re.M)
+        if said and all("url-homepage-missing" in line for line in said):
+            complaints = [line for line in complaints if not line.startswith(appstream)]
     assert complaints == []
 
 
