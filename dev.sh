@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs from Debian whatever is missing, builds the project, then starts Morvela ("run") or
 # runs every test ("test"). Running needs only the build packages; the tests need more.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes a bundle for machines without a network: the Morvela package and every package it needs
 # (Qt, the fonts and what they depend on) in one folder, with SHA256SUMS, to be carried on a USB
 # stick and installed there with apt-get alone:

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A program is declared once, with morvela_add_program; everything else reads it from here.
 #
 #   morvela_add_program(ID org.morvela.Example NAME "Example" DIR example_test [MARK 2]

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by cpack once the packages are made: SHA256SUMS beside them, in the form sha256sum -c reads,
 # so that a package handed on (a USB stick, a file server) can be checked where it arrives. The
 # packages are summed where cpack made them, before it copies them out.

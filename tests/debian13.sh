@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the project's test command, ./dev.sh test, inside a fresh Debian 13 (trixie) root, as on a
 # new machine: the root is made with debootstrap from the mirror that this machine's own apt
 # sources name, /proc, /dev and /sys are bound into it, and all of it is taken down at the end,

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # AppStream data: valid with no error or warning, pedantic hints shown, and every paragraph of the
 # description (which it has) and every screenshot caption (where it has any) also in Russian. The one warning told as information
 # only is that of a missing homepage (AppStream 1.0, Debian 13): the project has none, and an

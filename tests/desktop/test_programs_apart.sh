@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Wherever a user picks a program (a menu's generic name and tooltip, a software centre's
 # summary), in English and in Russian, no two programs read alike.
 #   test_programs_apart.sh BUILD_DIR PROGRAMS_TSV

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Gives every file of the project that lacks one its SPDX header (whose it is, under which
 licence), in the file's own comment syntax, or a .license file beside it where the file cannot
 hold a comment (pictures, JSON) or must stay as it is (what tools write or read whole). A file

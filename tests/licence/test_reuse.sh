@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every file of the project says under which licence it is and whose it is, as REUSE asks:
 # reuse lint over the project's files, as a fresh clone has them (the files git tracks or would
 # track; without git, every file but the build trees), with nothing of a build among them.

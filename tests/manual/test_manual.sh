@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The installed manual pages, English and Russian: each renders without a groff warning, lexgrog
 # reads its NAME line, and whatis and apropos, over a private copy of the pages, find every
 # program by its name and by the subject in either language.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The lines the installed programs print themselves, under a table of locale settings: Russian
 # where the messages locale is Russian, as gettext decides it, English otherwise. Where the system
 # has no Russian locale, one is made in a private folder (localedef, LOCPATH); nothing of the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The Debian package: built from the build (--build-dir) with cpack, its files, its Depends and
 lintian's verdict checked, then unpacked into a scratch root, where the last program declared is
 started on the private desktop, to see its window appear and the program end cleanly by its exit
