@@ -40,9 +40,13 @@ HASH = ("# ", "")
 STYLES = {  # suffix or name: (line prefix, line suffix)
     ".cpp": ("// ", ""), ".h": ("// ", ""),
     ".py": HASH, ".sh": HASH, ".cmake": HASH, "CMakeLists.txt": HASH, ".ini": HASH,
-    ".gitignore": HASH, ".clang-format": HASH, ".desktop.in": HASH, "run": HASH,
+    ".gitignore": HASH, ".clang-format": HASH, ".desktop.in": HASH,
     ".md": ("<!-- ", " -->"), ".xml.in": ("<!-- ", " -->"),
     ".1.in": ('.\\" ', ""),
+    # What other platforms' builds and packaging may bring.
+    ".nsi": HASH, ".nsh": HASH, ".ps1": HASH, ".toml": HASH, ".yml": HASH, ".yaml": HASH,
+    ".conf": HASH, ".cfg": HASH, ".rc": ("// ", ""), ".bat": ("REM ", ""), ".cmd": ("REM ", ""),
+    ".xml": ("<!-- ", " -->"), ".manifest": ("<!-- ", " -->"), ".qrc": ("<!-- ", " -->"),
 }
 
 
@@ -50,7 +54,9 @@ def style_of(path):
     for key, style in STYLES.items():
         if path.name == key or path.name.endswith(key):
             return style
-    return None
+    # A script of any name.
+    with open(path, "rb") as start:
+        return HASH if start.read(2) == b"#!" else None
 
 
 def header_lines(path, licence):
