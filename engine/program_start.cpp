@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "program_start.h"
 
 #include "accessible_interfaces.h"
@@ -27,11 +30,13 @@ constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
 
-// Without a display, a usable platform or a screen the program ends at once, with a plain
-// status instead of an abort, and without the toolkit's own ending, which can wait for ever on
-// what it was still setting up (a font configuration that never loads).
+// Without a display, a usable platform or a screen the program says what to do on a line of its
+// own, after the toolkit's report, and ends at once, with a plain status instead of an abort, and
+// without the toolkit's own ending, which can wait for ever on what it was still setting up (a
+// font configuration that never loads).
 [[noreturn]] void EndWithoutDesktop()
 {
+    PlatformSession::Tell(UserMessages::NoDisplay());
     std::fflush(stderr);
     PlatformSession::EndNow();
     std::_Exit(kNoDesktopStatus);

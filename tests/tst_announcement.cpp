@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader is told after grading: the mark, in words, every time, while the focus and
 // the window stay as they are.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The face a control gets covers the writing system its font's character set names; where no
 // installed face does, the program says so once for each window on stderr.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real window as assistive tools read it: each answer's box named by its answer and held by
 // its question's frame, the answer's text as the box's label, the picture a named image, the
 // buttons and the mark by what they show, the scroll area with only the children it has; and a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window always fits its screen: whole where the window with its frame fits the screen's
 // available area, otherwise no bigger than that area and scrolled, with the focused control (and
 // the mark beside the grade button) in sight. Always in the middle of the area, frame and all.

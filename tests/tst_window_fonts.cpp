@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fonts of the real window, by kind of control: the questions bold and underlined, the
 // answers, the buttons and the mark each at their size in pixels, in a face that shows Cyrillic,
 // as this machine resolves them. Where each control lies is pinned by the reviewed copy

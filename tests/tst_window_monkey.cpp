@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Thousands of random clicks anywhere in the window and random keys; after each, what the window
 // shows must be what its answer sheet holds.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rule as a pupil meets it in the real window: the window at its start, a tick hiding the
 // other answers of its question and an untick bringing them back, the mark shown when asked and
 // kept until asked again; and the keys: Space ticks, Tab visits the shown boxes in question order

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's size on a screen, from the client area's size, the room the screen leaves and the
 // scroll bar's width: whole where it fits, otherwise no bigger than the room, with room for a bar
 // along each edge that scrolls. Rows at and around each edge where one bar takes the room the

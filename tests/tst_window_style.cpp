@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Boxes and buttons stay visible in every palette: each box's square, ticked or not, and each
 // button's edge stand out from the window's background at least 3:1, and the focus mark of boxes
 // and buttons is at least two pixels wide and stands out as much, and only the focused box carries

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // No text of the real window is cut off: each question's caption within its frame and above its
 // first answer, each answer and every mark from 0 to 5 within its label, each caption within its
 // button, in the face this machine resolves.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as a top-level window: its title bar offers minimize and close but no maximize, and
 // closing it, by that control or by "Выход", ends the program at once: nothing queued behind the
 // close runs.

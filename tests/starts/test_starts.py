@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Hostile starts: odd limits, a bus that is no bus, no usable screen, two monitors, a screen
 that changes while the window is up, odd scale factors, odd fonts, no runtime folder. Every
 start must end cleanly, on the right screen, leaving nothing: each case checks the exit status,
