@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every text the pupil reads, every control's place and each question's right answer, read from
 // the real window and compared with the reviewed copy in tests/content/: a question, an answer
 // or the answer key changed by mistake turns red here, whatever the definitions themselves say.

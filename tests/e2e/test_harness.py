@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Tests of the harness itself, where a fault of its own would read as the programs' (a program
 that does not end): the close request and the program's standard error.
 """
