@@ -10,6 +10,7 @@ import os
 import resource
 import signal
 import subprocess
+import tempfile
 
 from Xlib import X, display, error, protocol
 
@@ -198,9 +199,12 @@ class Start:
             if limits:
                 limits()
         self.command = list(wrapper) + list(command)
+        # To a file, not a pipe that nothing reads until the end: a program that writes more than
+        # a pipe holds would stop there.
+        self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(self.command, env=environment,
-                                        cwd=sandbox.folders["cwd"], stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True, preexec_fn=prepare)
+                                        cwd=sandbox.folders["cwd"], stdout=subprocess.DEVNULL,
+                                        stderr=self._errors, text=True, preexec_fn=prepare)
         self.display = environment.get("DISPLAY")
         self.x = display.Display(self.display) if self.display else None
         self.status = None
@@ -248,19 +252,22 @@ class Start:
             window=window, client_type=self.x.intern_atom("WM_PROTOCOLS"),
             data=(32, [self.x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])),
             event_mask=X.NoEventMask)
-        self.x.flush()
+        # A round trip: the X server carries out what a connection sent before it goes.
+        self.x.sync()
         return self.wait()
 
     def wait(self, timeout=30):
         try:
-            _, self.stderr = self.process.communicate(timeout=timeout)
+            self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.process.kill()
-            _, self.stderr = self.process.communicate()
+            self.process.wait()
         finally:
             if self.x:
                 self.x.close()
                 self.x = None
+        self._errors.seek(0)
+        self.stderr = self._errors.read()
         self.status = self.process.returncode
         return self.status
 
