@@ -37,6 +37,8 @@ apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::Sour
 echo "== fetching qt6-base $version" >&2
 apt-get "${apt_options[@]}" update >&2
 (cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$version" >&2)
+# apt has checked the files against the signed index of the mirror; the uploader's own signature
+# on the .dsc would need a keyring the machine need not have.
 (cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc qtbase >&2)
 
 # Tablets off: Debian's source has no wintab.h. OpenGL stays on: the Windows platform plugin

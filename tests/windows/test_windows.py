@@ -172,7 +172,7 @@ def test_installed_program(wine, options, facts, program):
 @pytest.mark.parametrize("language, line", [
     ("ru_RU.UTF-8", "программа не принимает аргументов"),
     ("en_GB.UTF-8", "this program takes no arguments"),
-])
+], ids=["Russian Windows", "English Windows"])
 def test_argument_refused(wine, program, language, line):
     name, _ = program
     run = wine.start_program(f"{FOLDER}\\{name}.exe", "--help",

@@ -78,11 +78,12 @@ class WineDesktop:
         return os.path.join(self.env["WINEPREFIX"], "drive_c", *windows_path[3:].split("\\"))
 
     def registry(self, key):
-        done = self.run(["wine", "reg", "query", key], text=True)
+        done = self.run(["wine", "reg", "query", key])
         if done.returncode != 0:
             return None
         values = {}
-        for line in done.stdout.splitlines():
+        # reg writes in the console's code page, which is not UTF-8 for every locale.
+        for line in done.stdout.decode("utf-8", "replace").splitlines():
             match = re.match(r"\s+(\S+)\s+(REG_\w+)\s+(.*)$", line)
             if match:
                 values[match.group(1)] = match.group(3).strip()
@@ -96,16 +97,22 @@ class WineDesktop:
 
 
 def window_named(title, timeout=60):
-    """The X window of the top-level window of that title, once there is one."""
+    """The X window of the mapped top-level window of that title (its UTF-8 name, as Wine sets
+    it; the locale's name would not hold Cyrillic in every locale), once there is one."""
     def find():
-        found = subprocess.run(["xdotool", "search", "--name", title], capture_output=True,
-                               text=True).stdout.split()
-        for window in found:
-            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                                  text=True).stdout.strip()
-            if name == title:
-                return int(window)
-        return None
+        x = display.Display()
+        try:
+            utf8 = x.intern_atom("UTF8_STRING")
+            name = x.intern_atom("_NET_WM_NAME")
+            for window in x.screen().root.query_tree().children:
+                attributes = window.get_attributes()
+                value = window.get_full_property(name, utf8)
+                if (attributes.map_state == X.IsViewable and value is not None
+                        and value.value.decode("utf-8", "replace") == title):
+                    return window.id
+            return None
+        finally:
+            x.close()
     return wait_until(find, f"a window named {title}", timeout=timeout)
 
 
