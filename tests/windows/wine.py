@@ -19,7 +19,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, display
+from Xlib import X, display, error
 
 from harness import wait_until
 
@@ -105,8 +105,11 @@ def window_named(title, timeout=60):
             utf8 = x.intern_atom("UTF8_STRING")
             name = x.intern_atom("_NET_WM_NAME")
             for window in x.screen().root.query_tree().children:
-                attributes = window.get_attributes()
-                value = window.get_full_property(name, utf8)
+                try:
+                    attributes = window.get_attributes()
+                    value = window.get_full_property(name, utf8)
+                except error.BadWindow:
+                    continue  # gone meanwhile
                 if (attributes.map_state == X.IsViewable and value is not None
                         and value.value.decode("utf-8", "replace") == title):
                     return window.id
