@@ -62,7 +62,8 @@ void PlatformSession::Tell(const QString &line)
         WriteFile(error, utf8.constData(), DWORD(utf8.size()), &written, nullptr);
         return;
     }
-    const std::wstring title =
-        QFileInfo(QString::fromStdWString(ProgramFile().wstring())).completeBaseName().toStdWString();
+    const std::wstring title = QFileInfo(QString::fromStdWString(ProgramFile().wstring()))
+                                   .completeBaseName()
+                                   .toStdWString();
     MessageBoxW(nullptr, line.toStdWString().c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
 }

@@ -75,8 +75,8 @@ QString UserMessages::Translate(const char *context, const char *source)
 #ifdef Q_OS_WIN
     // Windows has no message locale: the user's display language ("ru-RU") stands for it, and
     // the line is Unicode wherever it goes.
-    const QString language = QLocale::system().uiLanguages().value(0).replace(QLatin1Char('-'),
-                                                                              QLatin1Char('_'));
+    const QString language =
+        QLocale::system().uiLanguages().value(0).replace(QLatin1Char('-'), QLatin1Char('_'));
     const QString path = Translation(language.toUtf8().constData(), nullptr);
 #else
     // The toolkit sets the locale the same way when it starts; a line printed before that (a
