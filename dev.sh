@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs from Debian whatever is missing, builds the project, then starts Morvela ("run") or
 # runs every test ("test"). Running needs only the build packages; the tests need more.
 # "windows" cross-builds the programs for Windows, their installer and portable archive, and tests
@@ -23,6 +26,7 @@ test_packages=(
     python3-pytest # which runs them
     # desktop entries, AppStream data and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
+    reuse # every file's licence and copyright holder, as REUSE asks
     openbox # the end-to-end tests: a real window manager that draws a frame
     dbus-x11 # the end-to-end tests: D-Bus's launcher for X, which a run outside a session must not use
     # the test of what a screen reader is told: Qt's private API switches accessibility on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Makes an application icon from the programs' picture: the pine, from its tip to the snow it
 // stands in, on a square tile of the picture's own sky and snow, so that the icon fills its square
 // at every size. A program with a mark has the pine at the left and the mark, in large white

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Paints the picture both programs show: a spruce standing in snow on a winter day, with a
 // forest edge behind it and snow falling. The same drawing and seed give the same picture, so
 // the committed JPEG can be made again: make_picture path/to/winter_pine.jpg

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Decodes a picture to the size it is drawn at and writes its pixels as C++ source, to be
 // compiled in: make_pixels PICTURE.jpg WIDTH HEIGHT RESOURCE OUTPUT.cpp
 // The pixels come from the same reader, at the same scaled size, as a decode at run time.

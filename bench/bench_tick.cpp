@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long one click takes, from the click to the repainted frame, in-process and offscreen: a
 // tick of a box, and a press of the grade button.
 #include "first_test.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reference for the start-up benchmark: the least a Qt Widgets program shows, one empty window
 // of the test window's size.
 #include <QApplication>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Memory guard: fails when a program's peak RSS at its first frame lies further above that of
 the one-label window, measured in the same run, than the README states plus a margin.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reference for the start-up benchmark: a window with one line of Cyrillic text in the face the
 // programs use, the floor for any Qt window that shows text.
 #include <QApplication>

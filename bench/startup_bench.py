@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Start-up benchmark: time from exec to the first frame painted, and peak memory.
 
 Starts each program many times on a private Xvfb and session bus, in turn with two reference

@@ -1,19 +1,21 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A program is declared once, with morvela_add_program; everything else reads it from here.
 #
 #   morvela_add_program(ID org.morvela.Example NAME "Example" DIR example_test [MARK 2]
-#                       TOPICS "..." TOPICS_RU "...")
+#                       SUMMARY "..." SUMMARY_RU "..." TOPICS "..." TOPICS_RU "...")
 #
 # DIR holds the test's definition, DIR/DIR.h and DIR/DIR.cpp with the accessor named after the
 # folder (example_test: ExampleTest()), and the program's entry, DIR/main.cpp. The program is
 # built and installed as NAME with its desktop entry, AppStream data, manual page and icons (the
 # picture, with MARK drawn on it where given, so that the programs' icons tell them apart), and
-# registered for the tests, the screenshots and the benchmarks.
+# registered for the tests, the screenshots and the benchmarks. SUMMARY says in a line which test
+# it is and on what, to tell it from the other programs in a menu or a software centre.
 
 set(MORVELA_ICON_SIZES 16 24 32 48 64 128 256)
 # The sizes title bars and task bars draw the window's own icon at.
 set(MORVELA_WINDOW_ICON_SIZES 16 32 48)
-set(MORVELA_SCREENSHOT_BASE "${PROJECT_HOMEPAGE_URL}screenshots" CACHE STRING
-    "Where the AppStream screenshots are published")
 
 # One of a program's icons, made from the picture by make_icon: OUTPUT.png for the theme,
 # OUTPUT.argb as bare pixels; MARK is the program's mark, or empty.
@@ -29,8 +31,8 @@ function(morvela_make_icon output size mark)
 endfunction()
 
 function(morvela_add_program)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "" "ID;NAME;DIR;MARK;TOPICS;TOPICS_RU" "")
-    foreach(required IN ITEMS ID NAME DIR TOPICS TOPICS_RU)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "ID;NAME;DIR;MARK;SUMMARY;SUMMARY_RU;TOPICS;TOPICS_RU" "")
+    foreach(required IN ITEMS ID NAME DIR SUMMARY SUMMARY_RU TOPICS TOPICS_RU)
         if(NOT arg_${required})
             message(FATAL_ERROR "morvela_add_program: ${required} is missing")
         endif()
@@ -87,10 +89,10 @@ function(morvela_add_program)
     set(APP_TOPICS_LIST ${arg_TOPICS})
     set(APP_TOPICS "Questions: ${arg_TOPICS}.")
     set(APP_TOPICS_RU ${arg_TOPICS_RU})
-    set(APP_COMMENT_RU "Тест по биологии: голосеменные растения")
+    set(APP_SUMMARY ${arg_SUMMARY})
+    set(APP_SUMMARY_RU ${arg_SUMMARY_RU})
     string(TOLOWER "${arg_NAME}" screenshot)
     string(REPLACE " " "-" screenshot "${screenshot}.png")
-    set(APP_SCREENSHOT_URL ${MORVELA_SCREENSHOT_BASE}/${screenshot})
     set(templates ${PROJECT_SOURCE_DIR}/assets/desktop)
     configure_file(${templates}/app.desktop.in ${binary}/${arg_ID}.desktop @ONLY)
     configure_file(${templates}/app.metainfo.xml.in ${binary}/${arg_ID}.metainfo.xml @ONLY)

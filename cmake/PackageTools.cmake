@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Read by cpack before it builds a package. The Debian package takes its Qt and C++ library
 # dependencies from dpkg-shlibdeps, which needs file: without the first, CPack would make a
 # package that depends on the font alone; without the second, it stops with an error that names

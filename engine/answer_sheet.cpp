@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "answer_sheet.h"
 
 AnswerSheet::AnswerSheet(const TestDefinition &definition) : m_definition(definition) {}

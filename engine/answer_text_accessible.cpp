@@ -1,19 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "answer_text_accessible.h"
 
 #include <QCheckBox>
 #include <QLabel>
-
-namespace {
-
-QAccessibleInterface *AnswerTextFactory(const QString &className, QObject *object)
-{
-    auto *label = qobject_cast<QLabel *>(object);
-    if (className == QLatin1String("QLabel") && label && qobject_cast<QCheckBox *>(label->buddy()))
-        return new AnswerTextAccessible(label);
-    return nullptr;
-}
-
-} // namespace
 
 AnswerTextAccessible::AnswerTextAccessible(QLabel *label)
     : QAccessibleWidget(label, QAccessible::StaticText)
@@ -44,8 +35,10 @@ AnswerTextAccessible::relations(QAccessible::Relation match) const
     return related;
 }
 
-void AnswerTextAccessible::Install()
+QAccessibleInterface *AnswerTextAccessible::Factory(const QString &className, QObject *object)
 {
-    static const bool installed = (QAccessible::installFactory(AnswerTextFactory), true);
-    Q_UNUSED(installed);
+    auto *label = qobject_cast<QLabel *>(object);
+    if (className == QLatin1String("QLabel") && label && qobject_cast<QCheckBox *>(label->buddy()))
+        return new AnswerTextAccessible(label);
+    return nullptr;
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QAccessibleWidget>
@@ -7,7 +10,7 @@ class QLabel;
 // An answer's text, as assistive tools see it: the label of its box. While the box shows, the
 // box carries the answer as its own name, and the text gives no name of its own, so that a screen
 // reader's review of the window reads each answer once; while the box is hidden, the text is the
-// answer, as it reads on screen. Install() makes every label whose buddy is a check box one.
+// answer, as it reads on screen. Factory() makes every label whose buddy is a check box one.
 class AnswerTextAccessible : public QAccessibleWidget
 {
 public:
@@ -17,9 +20,9 @@ public:
     QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override;
 
-    // Once for the program, before the first label is shown; a label must have its buddy before
-    // assistive tools first ask for it.
-    static void Install();
+    // For QAccessible::installFactory; a label must have its buddy before assistive tools first
+    // ask for it.
+    static QAccessibleInterface *Factory(const QString &className, QObject *object);
 
 private:
     QWidget *Box() const;

@@ -1,30 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "contrast.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The fifth root of x in (0, 1], by Newton's method from above, which comes down to it in a
-// dozen steps and stops where a step no longer lowers it. Written out rather than taken from the
-// maths library, whose tables a start would otherwise map for this one power.
-double FifthRoot(double x)
-{
-    double root = 1.0;
-    for (;;) {
-        const double next = root - (root - x / (root * root * root * root)) / 5;
-        if (next >= root)
-            return root;
-        root = next;
-    }
-}
-
 double RelativeLuminance(const QColor &color)
 {
-    // The sRGB curve: above its linear foot, ((c + 0.055) / 1.055) to the power 2.4, that is
-    // the square times the fifth root of the square.
+    // The sRGB curve: linear at its foot, a power of 2.4 above it.
     const auto channel = [](double c) {
-        const double base = (c + 0.055) / 1.055;
-        return c <= 0.03928 ? c / 12.92 : base * base * FifthRoot(base * base);
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
     const QColor rgb = color.toRgb();
     return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "fallback_faces.h"
 
 #include "font_choice.h"
@@ -55,14 +58,15 @@ bool TextsFit(const QWidget &control)
 // Where the desktop has neither a font's face nor the stand-in, the face that takes their place
 // is the first in which every text of that font fits (a condensed cut where the regular is too
 // wide); where none is, the first, with a word that some texts are cut.
-void FitFallbackFaces(const QList<std::pair<QWidget *, const FontSpec *>> &texts)
+void FitFallbackFaces(FontChoice &choice,
+                      const QList<std::pair<QWidget *, const FontSpec *>> &texts)
 {
     QSet<std::pair<std::string_view, int>> tried;
     for (const auto &[control, spec] : texts) {
         if (tried.contains({spec->face, spec->charset}))
             continue;
         tried.insert({spec->face, spec->charset});
-        const QStringList faces = FallbackFaces(*spec);
+        const QStringList faces = choice.FallbackFaces(*spec);
         if (faces.isEmpty())
             continue;
         QList<QWidget *> controls;
@@ -90,6 +94,6 @@ void FitFallbackFaces(const QList<std::pair<QWidget *, const FontSpec *>> &texts
             qWarning("%s", qUtf8Printable(line.arg(*fitting)));
         }
         setIn(*fitting);
-        SettleFace(*spec, *fitting);
+        choice.SettleFace(*spec, *fitting);
     }
 }

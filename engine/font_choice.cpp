@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "font_choice.h"
 
 #include "conversions.h"
@@ -5,7 +8,6 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QHash>
 
 #include <algorithm>
 
@@ -44,18 +46,6 @@ const CharacterSet &Find(std::uint8_t charset)
     return kLatin;
 }
 
-using FaceKey = std::pair<QString, int>;
-
-FaceKey Key(const FontSpec &spec)
-{
-    return {Text(spec.face), spec.charset};
-}
-
-// The faces chosen so far, and for those that stand in for a missing one until a face is settled
-// on, the faces to try.
-QHash<FaceKey, QString> known;
-QHash<FaceKey, QStringList> unsettled;
-
 // The faces that cover a writing system: the desktop's sans-serif face, then the other cuts of
 // its family ("DejaVu Sans Condensed" beside "DejaVu Sans"), then the rest as installed.
 QStringList Covering(QFontDatabase::WritingSystem system)
@@ -69,15 +59,17 @@ QStringList Covering(QFontDatabase::WritingSystem system)
     return faces;
 }
 
+} // namespace
+
 // A face that covers the font's writing system: its own, else the stand-in, else an installed
 // one. Asked for by name only where the desktop has it: a missing face sends the font engine on
 // a long search for substitutes, at every size and weight. Asking is not cheap either, so each
 // face is asked about once for each character set.
-QString Face(const FontSpec &spec)
+QString FontChoice::Face(const FontSpec &spec)
 {
-    const FaceKey key = Key(spec);
-    auto found = known.constFind(key);
-    if (found != known.cend())
+    const FaceKey key{Text(spec.face), spec.charset};
+    auto found = m_known.constFind(key);
+    if (found != m_known.cend())
         return *found;
 
     const CharacterSet &characterSet = Find(spec.charset);
@@ -87,9 +79,9 @@ QString Face(const FontSpec &spec)
                QFontDatabase::writingSystems(family).contains(system);
     };
     if (covers(key.first))
-        return *known.insert(key, key.first);
+        return *m_known.insert(key, key.first);
     if (covers(kStandInFace))
-        return *known.insert(key, kStandInFace);
+        return *m_known.insert(key, kStandInFace);
     const QStringList covering = Covering(system);
     if (covering.isEmpty()) {
         const QString line = UserMessages::Translate(
@@ -97,18 +89,16 @@ QString Face(const FontSpec &spec)
             "No installed font covers %1 (character set %2): its texts may not show.");
         const QString name = UserMessages::Translate("FontChoice", characterSet.name);
         qWarning("%s", qUtf8Printable(line.arg(name, QString::number(spec.charset))));
-        return *known.insert(key, kStandInFace);
+        return *m_known.insert(key, kStandInFace);
     }
-    unsettled.insert(key, covering);
-    return *known.insert(key, covering.first());
+    m_unsettled.insert(key, covering);
+    return *m_known.insert(key, covering.first());
 }
-
-} // namespace
 
 // Sizes are set in the window's own pixels (0.75 point each, as at 96 dpi), so that text keeps
 // its place in the fixed layout whatever the desktop's font resolution; high-DPI scaling then
 // enlarges text and layout alike.
-QFont Font(const FontSpec &spec)
+QFont FontChoice::Font(const FontSpec &spec)
 {
     constexpr double kUnitsPerPixel = 10000 * kTwipsPerPixel / 20;
     QFont font(Face(spec));
@@ -121,14 +111,15 @@ QFont Font(const FontSpec &spec)
     return font;
 }
 
-QStringList FallbackFaces(const FontSpec &spec)
+QStringList FontChoice::FallbackFaces(const FontSpec &spec)
 {
     Face(spec);
-    return unsettled.value(Key(spec));
+    return m_unsettled.value({Text(spec.face), spec.charset});
 }
 
-void SettleFace(const FontSpec &spec, const QString &face)
+void FontChoice::SettleFace(const FontSpec &spec, const QString &face)
 {
-    known.insert(Key(spec), face);
-    unsettled.remove(Key(spec));
+    const FaceKey key{Text(spec.face), spec.charset};
+    m_known.insert(key, face);
+    m_unsettled.remove(key);
 }

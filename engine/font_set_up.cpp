@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "font_set_up.h"
 
 #include <fontconfig/fontconfig.h>
@@ -40,9 +43,12 @@ FontSetUp::FontSetUp()
     }
 }
 
+// An ending before the window is built (no usable screen) does not wait for a configuration
+// that may never load (a font configuration file that is a pipe nobody writes).
 FontSetUp::~FontSetUp()
 {
-    Wait();
+    if (m_thread.joinable())
+        m_thread.detach();
 }
 
 void FontSetUp::Wait()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "picture_box.h"
 
 #include "decoded_picture.h"
@@ -6,27 +9,21 @@
 #include <QImageReader>
 #include <QPainter>
 
-namespace {
+PictureBox::PictureBox(const QString &resource, const QString &description, QWidget *parent)
+    : QWidget(parent), m_resource(resource)
+{
+    setAccessibleName(description);
+    // The picture covers every pixel, so nothing beneath it needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 // To assistive tools the picture is an image, named by its text alternative, rather than an
 // unnamed filler.
-QAccessibleInterface *PictureFactory(const QString &className, QObject *object)
+QAccessibleInterface *PictureBox::Factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("PictureBox") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
-}
-
-} // namespace
-
-PictureBox::PictureBox(const QString &resource, const QString &description, QWidget *parent)
-    : QWidget(parent), m_resource(resource)
-{
-    static const bool installed = (QAccessible::installFactory(PictureFactory), true);
-    Q_UNUSED(installed);
-    setAccessibleName(description);
-    // The picture covers every pixel, so nothing beneath it needs painting.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+
+class QAccessibleInterface;
 
 // Shows a compiled-in picture stretched over the whole widget, without keeping its proportions.
 // The picture is decoded straight at the size it is drawn, in device pixels, and only again when
@@ -16,6 +21,9 @@ public:
 
     // The picture as last drawn, at device-pixel size; null before the first paint.
     QImage Picture() const { return m_picture; }
+
+    // For QAccessible::installFactory.
+    static QAccessibleInterface *Factory(const QString &className, QObject *object);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,65 +1,157 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform_session.h"
 
 #include "font_set_up.h"
 
 #include <QDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <system_error>
 
-#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The runtime folder the toolkit is to make for this run, to be removed at its end; empty where
-// there is none to remove. As a plain string, for a signal handler, which may only call what is
-// safe there.
-std::string runtimeFolder;
-
-void RemoveRuntimeFolder()
+// Where a start finds a standard stream closed, the first file it opens would take that
+// descriptor: the X connection as standard error, say, into which a warning is then written. A
+// closed stream reads and writes nothing instead.
+void OpenClosedStandardStreams()
 {
-    if (!runtimeFolder.empty())
-        rmdir(runtimeFolder.c_str());
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != stream) {
+            dup2(null, stream);
+            close(null);
+        }
+    }
+}
+
+// A folder that serves as a runtime folder: the user's own, and only theirs to enter.
+bool UsableRuntimeFolder(const char *path)
+{
+    struct stat folder = {};
+    return path && path[0] == '/' && stat(path, &folder) == 0 && S_ISDIR(folder.st_mode) &&
+           folder.st_uid == geteuid() && (folder.st_mode & 0777) == 0700;
+}
+
+// The runtime folder the runs of these programs share where the session gives none: the
+// toolkit's own fallback, runtime-<user> in the temporary folder. A run that finds none makes it
+// whole, with a file that marks it as the programs' own, under another name first, so that no
+// run ever sees it unmarked; every run holds that file open with a shared lock; and the run that
+// ends last, the only one that can take the lock alone, removes the folder if it is empty then.
+// A folder of that name that is not marked (made by another program of the user's, or by
+// another user) is used where it serves, and never removed. As plain data, for the signal
+// handler and the exit handler, which may only call what is safe there.
+constexpr const char *kMark = ".morvela-runs";
+char sharedFolder[4096];
+int folderFd = -1;
+int markFd = -1;
+
+void LeaveRuntimeFolder()
+{
+    if (markFd < 0)
+        return;
+    struct stat now = {};
+    struct stat held = {};
+    const bool same = lstat(sharedFolder, &now) == 0 && fstat(folderFd, &held) == 0 &&
+                      now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+    if (same && flock(markFd, LOCK_EX | LOCK_NB) == 0 && unlinkat(folderFd, kMark, 0) == 0)
+        rmdir(sharedFolder);
+    close(markFd);
+    close(folderFd);
+    markFd = folderFd = -1;
 }
 
 // Ended by a signal that would leave the runtime folder behind (a terminal closed, ^C, a kill),
-// the program removes it and ends as the signal would have ended it.
-void RemoveRuntimeFolderAndEnd(int signal)
+// the program leaves it and ends as the signal would have ended it.
+void LeaveRuntimeFolderAndEnd(int signal)
 {
-    RemoveRuntimeFolder();
+    LeaveRuntimeFolder();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-// Without XDG_RUNTIME_DIR the toolkit makes itself a runtime folder in the temporary folder,
-// runtime-<user>, and leaves it there. Where it is not there yet, the run removes it at its end,
-// if it is still empty then (nothing else of the user's has put anything in it meanwhile).
-void NoteRuntimeFolder()
+// A run of the programs that made the folder or finds it marked holds its mark; false where the
+// folder is not the programs' to share, or was being removed by a run that ended meanwhile.
+bool JoinRuntimeFolder(const std::string &path)
 {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    const std::string staging = path + ".XXXXXX";
+    std::string made = staging;
+    if (mkdtemp(made.data())) {
+        const int mark = open((made + "/" + kMark).c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+        if (mark >= 0)
+            close(mark);
+        const bool placed = mark >= 0 && renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(),
+                                                   RENAME_NOREPLACE) == 0;
+        if (!placed) {
+            unlink((made + "/" + kMark).c_str());
+            rmdir(made.c_str());
+        }
+    }
+    folderFd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    struct stat folder = {};
+    if (fstat(folderFd, &folder) != 0 || folder.st_uid != geteuid() ||
+        (folder.st_mode & 0777) != 0700 ||
+        (markFd = openat(folderFd, kMark, O_RDWR | O_NOFOLLOW | O_CLOEXEC)) < 0) {
+        close(folderFd);
+        folderFd = -1;
+        return false;
+    }
+    struct stat mark = {};
+    if (flock(markFd, LOCK_SH) == 0 && fstat(markFd, &mark) == 0 && mark.st_nlink > 0)
+        return true;
+    close(markFd);
+    close(folderFd);
+    markFd = folderFd = -1;
+    return false;
+}
+
+// Without a runtime folder it can use (none named, or one that is not the user's alone), the
+// toolkit falls back to one in the temporary folder and leaves it there; the run uses the
+// programs' shared one there instead, and the toolkit is told so.
+void ShareRuntimeFolder()
+{
+    if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")))
         return;
     const passwd *user = getpwuid(geteuid());
     if (!user)
         return;
     const std::string path =
         QDir::tempPath().toStdString() + "/runtime-" + std::string(user->pw_name);
-    struct stat there = {};
-    if (lstat(path.c_str(), &there) == 0 || errno != ENOENT)
+    if (path.size() >= sizeof sharedFolder)
         return;
-    runtimeFolder = path;
+    path.copy(sharedFolder, path.size());
+    sharedFolder[path.size()] = '\0';
+    // A run that ended while this one joined may have just removed the folder: joined anew.
+    bool joined = false;
+    for (int attempt = 0; attempt < 3 && !joined; ++attempt)
+        joined = JoinRuntimeFolder(path);
+    if (UsableRuntimeFolder(path.c_str()))
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path));
+    if (!joined)
+        return;
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
         // A signal ignored (nohup) stays ignored.
         struct sigaction before = {};
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-            std::signal(signal, RemoveRuntimeFolderAndEnd);
+            std::signal(signal, LeaveRuntimeFolderAndEnd);
     }
+    // The toolkit ends the program itself where the display goes away under it.
+    std::atexit(LeaveRuntimeFolder);
 }
 
 // Outside a desktop session there is no session bus; asked for one (the accessibility bridge
@@ -68,11 +160,14 @@ void NoteRuntimeFolder()
 // no desktop portal to ask either (a question that would stay open until the end).
 void KeepOffAbsentBus()
 {
-    // The user's bus is a socket; a file or folder of that name is none.
+    // The user's bus is a socket of the user's own, as D-Bus itself will have it: a file or
+    // folder of that name is none, and so is another user's socket (root by su keeps the user's
+    // runtime folder).
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
+    struct stat bus = {};
     const bool userBus = runtime && *runtime &&
-                         std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
+                         stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 &&
+                         S_ISSOCK(bus.st_mode) && bus.st_uid == geteuid();
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBus) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
@@ -100,7 +195,8 @@ struct PlatformSession::State
 
 PlatformSession::PlatformSession() : m_state(std::make_unique<State>())
 {
-    NoteRuntimeFolder();
+    OpenClosedStandardStreams();
+    ShareRuntimeFolder();
     // What the start changes in the environment it changes before the font helper starts, which
     // reads the environment while it loads: a variable added meanwhile moves it under the helper.
     KeepOffAbsentBus();
@@ -111,7 +207,7 @@ PlatformSession::PlatformSession() : m_state(std::make_unique<State>())
 PlatformSession::~PlatformSession()
 {
     m_state->fonts.reset();
-    RemoveRuntimeFolder();
+    LeaveRuntimeFolder();
 }
 
 void PlatformSession::FontsReady()
@@ -121,7 +217,7 @@ void PlatformSession::FontsReady()
 
 void PlatformSession::EndNow()
 {
-    RemoveRuntimeFolder();
+    LeaveRuntimeFolder();
 }
 
 std::filesystem::path PlatformSession::ProgramFile()
@@ -132,5 +228,7 @@ std::filesystem::path PlatformSession::ProgramFile()
 
 void PlatformSession::Tell(const QString &line)
 {
+    // A reader that has gone (a pipe closed early) costs the line, not the status.
+    std::signal(SIGPIPE, SIG_IGN);
     std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 }

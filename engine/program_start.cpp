@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "program_start.h"
 
+#include "accessible_interfaces.h"
 #include "platform_session.h"
 #include "test_window.h"
 #include "user_messages.h"
@@ -26,16 +30,25 @@ constexpr int kNoDesktopStatus = 1;
 
 QtMessageHandler toolkitHandler = nullptr;
 
+// Without a display, a usable platform or a screen the program says what to do on a line of its
+// own, after the toolkit's report, and ends at once, with a plain status instead of an abort, and
+// without the toolkit's own ending, which can wait for ever on what it was still setting up (a
+// font configuration that never loads).
+[[noreturn]] void EndWithoutDesktop()
+{
+    PlatformSession::Tell(UserMessages::NoDisplay());
+    std::fflush(stderr);
+    PlatformSession::EndNow();
+    std::_Exit(kNoDesktopStatus);
+}
+
 // While the toolkit sets itself up, a fatal message (no display, no usable platform) is printed
-// as the toolkit prints it, and the program ends with a plain status instead of an abort.
+// as the toolkit prints it.
 void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     toolkitHandler(type, context, message);
-    if (type == QtFatalMsg) {
-        std::fflush(stderr);
-        PlatformSession::EndNow();
-        std::_Exit(kNoDesktopStatus);
-    }
+    if (type == QtFatalMsg)
+        EndWithoutDesktop();
 }
 
 // "Morvela 1" typed without quotes starts "Morvela" with the argument "1": the arguments, joined
@@ -58,12 +71,22 @@ QString Refusal(const std::string &program, int argc, char *argv[])
     std::string typed = program;
     for (int i = 1; i < argc; ++i)
         typed += std::string(" ") + argv[i];
-    const QString name = QString::fromLocal8Bit(program);
+    // What was typed is quoted on one line: a line break or another control character in it
+    // shows as a question mark.
+    const auto quoted = [](const std::string &text) {
+        QString line = QString::fromLocal8Bit(text);
+        for (QChar &each : line) {
+            if (each.category() == QChar::Other_Control)
+                each = u'?';
+        }
+        return line;
+    };
+    const QString name = quoted(program);
     if (NamesProgramBeside(typed))
         return UserMessages::Translate("ProgramStart",
                                        "%1: this program takes no arguments; to start \"%2\", put "
                                        "its name in quotes: \"%2\"")
-            .arg(name, QString::fromLocal8Bit(typed));
+            .arg(name, quoted(typed));
     return UserMessages::Translate("ProgramStart", "%1: this program takes no arguments").arg(name);
 }
 
@@ -100,7 +123,7 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     // A platform without a screen (a framebuffer that cannot be opened) has said so already;
     // there is nowhere to show the window.
     if (!QGuiApplication::primaryScreen())
-        return kNoDesktopStatus;
+        EndWithoutDesktop();
 #ifndef QT_NO_SESSIONMANAGER
     // Every run starts with a blank sheet: there is nothing for a session manager to restore.
     QObject::connect(
@@ -108,7 +131,9 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
         [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 #endif
 
+    EndWithLastWindow(application);
     SetIdentity(desktopId);
+    InstallAccessibleInterfaces();
     session.FontsReady();
     TestWindow window(definition);
     // On the primary screen, where the desktop shows what is started (and where a window opens
@@ -120,6 +145,12 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
 }
 
 } // namespace
+
+void EndWithLastWindow(QGuiApplication &application)
+{
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
+                     &QCoreApplication::quit);
+}
 
 int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[])
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "test_definition.h"
@@ -12,3 +15,9 @@
 // than an abort and a core file; outside a desktop session no D-Bus daemon is launched that would
 // outlive the program; and no session manager brings it back at the next login.
 int RunTest(const TestDefinition &definition, const char *desktopId, int argc, char *argv[]);
+
+class QGuiApplication;
+
+// The program ends when its one window is closed, by its close control or by "Выход", at once,
+// rather than after whatever else is queued.
+void EndWithLastWindow(QGuiApplication &application);

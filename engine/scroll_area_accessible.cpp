@@ -1,19 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "scroll_area_accessible.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
-
-namespace {
-
-QAccessibleInterface *ScrollAreaFactory(const QString &className, QObject *object)
-{
-    auto *area = qobject_cast<QAbstractScrollArea *>(object);
-    if (area && className == QLatin1String("QScrollArea"))
-        return new ScrollAreaAccessible(area);
-    return nullptr;
-}
-
-} // namespace
 
 ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea *area)
     : QAccessibleWidget(area, QAccessible::Client)
@@ -56,8 +47,10 @@ int ScrollAreaAccessible::indexOfChild(const QAccessibleInterface *child) const
     return int(Children().indexOf(static_cast<QWidget *>(child->object())));
 }
 
-void ScrollAreaAccessible::Install()
+QAccessibleInterface *ScrollAreaAccessible::Factory(const QString &className, QObject *object)
 {
-    static const bool installed = (QAccessible::installFactory(ScrollAreaFactory), true);
-    Q_UNUSED(installed);
+    auto *area = qobject_cast<QAbstractScrollArea *>(object);
+    if (area && className == QLatin1String("QScrollArea"))
+        return new ScrollAreaAccessible(area);
+    return nullptr;
 }

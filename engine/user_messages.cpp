@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "user_messages.h"
 
 #include <QFile>
@@ -91,4 +94,12 @@ QString UserMessages::Translate(const char *context, const char *source)
         return english;
     const QString translated = translator.translate(context, source);
     return translated.isEmpty() ? english : translated;
+}
+
+QString UserMessages::NoDisplay()
+{
+    return Translate("ProgramStart",
+                     "No display to open the window on: start the program in a desktop session, "
+                     "which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the "
+                     "program changes nothing.");
 }

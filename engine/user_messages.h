@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
@@ -21,4 +24,8 @@ public:
     // environment first, as the toolkit does when it starts. Russian is written only where the
     // locale's character set is UTF-8, the only one Qt writes: elsewhere the line stays English.
     static QString Translate(const char *context, const char *source);
+
+    // The line that follows the toolkit's own report when there is no display to open the
+    // window on: what is wrong and what to do, since the toolkit's report suggests reinstalling.
+    static QString NoDisplay();
 };

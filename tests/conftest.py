@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Fixtures of the end-to-end, desktop, screen-reader and package tests (see harness.py).
 
 A test that takes `program` runs once for each program of the build (--programs), or for the

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the project's test command, ./dev.sh test, inside a fresh Debian 13 (trixie) root, as on a
 # new machine: the root is made with debootstrap from the mirror that this machine's own apt
 # sources name, /proc, /dev and /sys are bound into it, and all of it is taken down at the end,
-# however the run ends. Needs root:
+# however the run ends. Then the package built there goes into an offline bundle
+# (assets/offline-bundle.sh), which is installed in a second fresh root without a network, as on
+# a classroom machine that cannot reach a mirror, and the programs started there. Needs root:
 #   tests/debian13.sh
 # Kept between runs, in MORVELA_DEBIAN13_CACHE (default /var/cache/morvela/debian13): the
 # bootstrapped root as it was before anything was installed (made anew when a week old), and the
@@ -42,21 +47,26 @@ if [ -z "$(find "$base" -mtime -7 2>/dev/null)" ]; then
 fi
 
 root=$(mktemp -d /var/tmp/morvela-debian13.XXXXXX)
+offline=$(mktemp -d /var/tmp/morvela-offline.XXXXXX)
 mounts=()
 take_down() {
     # Whatever is still running in the root was started by this run.
     for process in /proc/[0-9]*; do
-        [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && kill "${process#/proc/}" 2>/dev/null
+        case "$(readlink "$process/root" 2>/dev/null)" in
+        "$root" | "$offline") kill "${process#/proc/}" 2>/dev/null ;;
+        esac
     done
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         umount "${mounts[i]}" || umount --lazy "${mounts[i]}" || true
     done
     # Never delete through a mount that failed to go: that would reach into the host.
-    if findmnt --list --noheadings --output TARGET | grep -q "^$root"; then
-        echo "$0: $root still has mounts; left in place" >&2
-    else
-        rm -rf --one-file-system "$root"
-    fi
+    for folder in "$root" "$offline"; do
+        if findmnt --list --noheadings --output TARGET | grep -q "^$folder"; then
+            echo "$0: $folder still has mounts; left in place" >&2
+        else
+            rm -rf --one-file-system "$folder"
+        fi
+    done
 }
 trap take_down EXIT
 bind() { mount --bind "$1" "$root$2" && mounts+=("$root$2"); }
@@ -84,6 +94,43 @@ bind "$cache/archives" /var/cache/apt/archives
 mkdir "$root/src"
 git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -c | tar -C "$root/src" -x
 
+status=0
 echo "== ./dev.sh test on Debian $(cat "$root/etc/debian_version")"
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    CI="${CI:-}" /bin/bash -c 'cd /src && ./dev.sh test'
+    CI="${CI:-}" /bin/bash -c 'cd /src && ./dev.sh test' || status=1
+
+# The package as built there, bundled with what it needs from the mirror by the project's script.
+echo "== the offline bundle, installed on a fresh Debian 13 without a network"
+chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    /bin/sh -c 'cd /src/build && cpack -G DEB -B /tmp/package >/tmp/cpack.log 2>&1 ||
+                { cat /tmp/cpack.log; exit 1; }
+                sh /src/assets/offline-bundle.sh /tmp/package/morvela_*.deb /tmp/bundle' ||
+    { echo "$0: no offline bundle made" >&2; exit 1; }
+# A second fresh root, with nothing installed, in a network namespace of its own (no interface
+# but a loopback that is down): apt has the bundle and nothing else. Installed, each program
+# starts: with an argument it refuses on one line (status 2), without a display it says so
+# (status 1), which it can only do with every library it links, Qt's platform plugins among
+# them, in place.
+tar -C "$offline" -xf "$base"
+chmod 0755 "$offline"
+cp -r "$root/tmp/bundle" "$offline/bundle"
+for folder in /proc /dev; do
+    mount --bind "$folder" "$offline$folder" && mounts+=("$offline$folder")
+done
+unshare --net chroot "$offline" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive /bin/bash -c '
+    set -e
+    cd /bundle
+    sha256sum --check --quiet SHA256SUMS
+    apt-get install -y ./*.deb >/tmp/install.log 2>&1 || { cat /tmp/install.log; exit 1; }
+    for program in Morvela "Morvela 1"; do
+        started=0; "$program" 1 2>/dev/null || started=$?
+        [ "$started" -eq 2 ] || { echo "$program with an argument: status $started"; exit 1; }
+        started=0; "$program" 2>/tmp/err || started=$?
+        [ "$started" -eq 1 ] || { echo "$program without a display: status $started"; exit 1; }
+        grep -q "^No display to open the window on" /tmp/err ||
+            { echo "$program without a display said:"; cat /tmp/err; exit 1; }
+    done
+    echo "installed from $(ls ./*.deb | wc -l) packages without a network; both programs start"' ||
+    status=1
+exit "$status"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What the end-to-end, desktop, screen-reader and package tests share: a private desktop to run
 the programs on, and the ways to find, read and drive their windows there.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints what each shipped test sets, as the pupil meets it, for the end-to-end tests: one JSON
 // object, keyed by the test's row name, with its first question and, per question, the number
 // of answers and which of them (from the top) is right.

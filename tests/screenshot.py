@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Starts a program on a private X server and saves a picture of its window as the pupil first
 sees it:
     screenshot.py PROGRAM WINDOW_SHOT OUTPUT.png

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "test_support.h"
 
 void AddRowPerDefinition(const QList<NamedDefinition> &definitions)
@@ -5,6 +8,28 @@ void AddRowPerDefinition(const QList<NamedDefinition> &definitions)
     QTest::addColumn<const TestDefinition *>("test");
     for (const auto &[name, test] : definitions)
         QTest::newRow(qPrintable(name)) << test;
+}
+
+void AddRowPerShippedTest()
+{
+    QTest::addColumn<QString>("test");
+    for (const auto &[name, definition] : ShippedDefinitions())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void AddRowPerOption()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("option");
+    for (const auto &[name, definition] : ShippedDefinitions()) {
+        for (int q = 1; q <= kQuestionCount; ++q) {
+            const auto &options = definition->questions[q - 1].options;
+            for (int k = 1; k <= static_cast<int>(options.size()); ++k)
+                QTest::addRow("%s %s", qPrintable(name), options[k - 1].boxName.data())
+                    << name << q << k;
+        }
+    }
 }
 
 QString BrokenInvariant(const AnswerSheet &sheet, const TestDefinition &test)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Helpers the suites share.
@@ -6,6 +9,8 @@
 #include "shipped_definitions.h"
 
 #include <QTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(const TestDefinition *)
 
@@ -23,3 +28,26 @@ void AddRowPerDefinition(const QList<NamedDefinition> &definitions);
 // others hidden while it is, all shown while none is, a hidden box never checked); empty when
 // nothing does.
 QString BrokenInvariant(const AnswerSheet &sheet, const TestDefinition &test);
+
+// A column "test" holding the name of a shipped test, and one row per shipped test, named after it.
+void AddRowPerShippedTest();
+
+// Columns "test", "question" and "option", and one row per option of every shipped test, named
+// after the test and the option's box.
+void AddRowPerOption();
+
+// For the tests of the real window, which include test_window.h.
+
+// Declares `variable` as a window of the named shipped test, shown and active as a pupil finds it;
+// a window that never becomes active fails the test (keys and focus would go nowhere).
+#define OPEN(variable, testName)                                                                   \
+    const auto variable = std::make_unique<TestWindow>(ShippedDefinition(testName));               \
+    variable->ShowCentred();                                                                       \
+    QVERIFY2(QTest::qWaitForWindowActive(variable.get()), "the window did not become active")
+
+// Clicks the named control in its middle; a missing one fails the test with its name.
+#define CLICK(window, name)                                                                        \
+    do {                                                                                           \
+        FIND(QWidget, clicked_, window, name);                                                     \
+        QTest::mouseClick(clicked_, Qt::LeftButton);                                               \
+    } while (false)

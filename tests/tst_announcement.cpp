@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader is told after grading: the mark, in words, every time, while the focus and
 // the window stay as they are.
 
 #include "shipped_definitions.h"
+#include "accessible_interfaces.h"
 #include "test_window.h"
 
 #include <QAccessible>
@@ -71,6 +75,7 @@ private slots:
 
 void TestAnnouncement::initTestCase()
 {
+    InstallAccessibleInterfaces();
     // As a screen reader would switch it on; the offscreen platform has no bridge of its own.
     QPlatformAccessibility *accessibility =
         QGuiApplicationPrivate::platformIntegration()->accessibility();

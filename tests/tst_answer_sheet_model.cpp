@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random play against a second, independent statement of the rule: per question, which option
 // is ticked (if any) and what its score slot holds.
 

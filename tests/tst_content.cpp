@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every text the pupil reads, and every control's place, read from the real window and compared
 // with the reviewed copy in tests/content/: a question or answer changed by mistake turns red
 // here, whatever the definitions themselves say.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The colour of a box's focus mark, for palettes of every kind: the palette's highlight where it
 // stands out from the window at least 3:1, else the text colour. And the contrast ratio it is
 // chosen by, against the guidelines' own figures.

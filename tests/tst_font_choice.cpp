@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The face a control gets covers the writing system its font's character set names; where no
-// installed face does, the program says so once on stderr.
+// installed face does, the program says so once for each window on stderr.
 
 #include "conversions.h"
 #include "fixture_test.h"
+#include "font_choice.h"
 #include "test_support.h"
 #include "test_window.h"
 
@@ -47,14 +51,19 @@ void TestFontChoice::coversWritingSystem()
 
     // Whether any face covers it depends on the fonts installed; each case is checked as it is.
     const bool anyCovers = !QFontDatabase::families(writingSystem).isEmpty();
+    const QRegularExpression noFont(QStringLiteral("^No installed font covers .*"));
     if (!anyCovers)
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^No installed font covers .*")));
+        QTest::ignoreMessage(QtWarningMsg, noFont);
     const TestWindow window(definition);
     FIND(const QLabel, mark, window, Text(definition.resultLabel.name));
-    // Asked again, the same font warns no more.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("^No installed font covers")));
-    const TestWindow again(definition);
+
+    // One choice asks about a face once: asked again, it warns no more.
+    FontChoice choice;
+    if (!anyCovers)
+        QTest::ignoreMessage(QtWarningMsg, noFont);
+    const QFont first = choice.Font(definition.resultLabel.font);
+    QTest::failOnWarning(noFont);
+    QCOMPARE(choice.Font(definition.resultLabel.font).family(), first.family());
 
     const QString resolved = QFontInfo(mark->font()).family();
     if (anyCovers) {

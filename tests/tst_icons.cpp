@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The programs' icons as the build renders them: every two differ visibly at the sizes of menus
 // and task bars, each fills its square at every size, and a program's mark can be read at 16
 // pixels, in a digit at least half the icon's height that stands 4.5:1 against its badge. The bare

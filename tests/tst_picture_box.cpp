@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "conversions.h"
 #include "decoded_picture.h"
 #include "picture_box.h"
 #include "test_support.h"
 #include "test_window.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QTest>
 
@@ -68,6 +72,8 @@ private slots:
     // First, before anything here decodes a JPEG and so loads the plugin for good.
     void imagePluginOnlyAtOtherScales_data() { AddRowPerDefinition(ShippedDefinitions()); }
     void imagePluginOnlyAtOtherScales();
+    void pictureIsBaselineJpeg_data() { AddRowPerDefinition(ShippedDefinitions()); }
+    void pictureIsBaselineJpeg();
     void buildPixelsAreTheJpegAtDrawnSize_data() { AddRowPerDefinition(ShippedDefinitions()); }
     void buildPixelsAreTheJpegAtDrawnSize();
     void bothPathsShowTheSamePicture_data();
@@ -87,6 +93,22 @@ void TestPictureBox::imagePluginOnlyAtOtherScales()
 
     const bool scaleOne = picture->devicePixelRatioF() == 1.0;
     QCOMPARE(ImagePluginLoaded(), !scaleOne);
+}
+
+// The picture each shipped test shows is a baseline JPEG of 556 x 1332 pixels, as shipped.
+void TestPictureBox::pictureIsBaselineJpeg()
+{
+    QFETCH(const TestDefinition *, test);
+    QFile file(Text(test->pictureBox.resource));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xFF\xD8"));
+    QVERIFY2(bytes.contains("\xFF\xC0"), "no baseline frame header");
+    QVERIFY2(!bytes.contains("\xFF\xC2"), "progressive JPEG");
+
+    QImageReader reader(file.fileName());
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(556, 1332));
 }
 
 // The pixels compiled in are the shipped picture, at the size each shipped test draws it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which compiled-in translation the programs' own lines come from, for a messages locale and a
 // LANGUAGE list, as gettext would choose a catalog.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window always fits its screen: whole where the window with its frame fits the screen's
 // available area, otherwise no bigger than that area and scrolled, with the focused control (and
 // the mark beside the grade button) in sight. Always in the middle of the area, frame and all.
@@ -7,12 +10,19 @@
 #include "test_window.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,37 +160,65 @@ void TestWindowFit::compositorsFreeArea_data()
 {
     QTest::addColumn<QString>("test");
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("live");      // WAYLAND_DISPLAY names a compositor's socket
+    QTest::addColumn<bool>("maximized"); // else the window has this size:
+    QTest::addColumn<QSize>("size");
     for (const NamedDefinition &named : ShippedDefinitions()) {
         const QString &test = named.first;
-        const auto row = [&test](const char *screen, bool maximized) {
-            QTest::addRow("%s on %s", qPrintable(test), screen)
-                << test << QString::fromLatin1(screen) << maximized;
+        const auto row = [&test](const char *screen, bool live, bool maximized, QSize size) {
+            QTest::addRow("%s on %s%s", qPrintable(test), screen, live ? "" : ", stale variable")
+                << test << QString::fromLatin1(screen) << live << maximized << size;
         };
-        row("3840x2160", false);
-        row("1366x720", true);
-        row("1024x600", true);
-        row("960x540 at dpr 2", true);
+        row("3840x2160", true, false, {882, 719});
+        row("1366x720", true, true, {});
+        row("1024x600", true, true, {});
+        row("960x540 at dpr 2", true, true, {});
+        // Left over from another session, the variable names nothing: the desktop is X's, which
+        // tells the free area, and the window is fitted to it, scrolling down.
+        row("1366x720", false, false, {896, 716});
+        row("1024x600", false, false, {896, 596});
     }
 }
 
 // In a Wayland session the screen tells nothing of the panels (its available area is the whole
 // screen): a window that might not fit asks to be maximized, and so has exactly the area the
 // compositor leaves free, the client area in its middle; one that fits with room to spare keeps
-// its own size, placed by the compositor.
+// its own size, placed by the compositor. A variable that names no compositor makes no session
+// Wayland's.
 void TestWindowFit::compositorsFreeArea()
 {
     QFETCH(QString, test);
     QFETCH(QString, screen);
+    QFETCH(bool, live);
     QFETCH(bool, maximized);
+    QFETCH(QSize, size);
     QScreen *target = ScreenNamed(screen);
     QVERIFY(target);
     QCOMPARE(target->availableGeometry(), target->geometry());
-    qputenv("WAYLAND_DISPLAY", "wayland-test");
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    if (live) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(runtime.filePath(QStringLiteral("wayland-7")));
+        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+        std::copy(path.cbegin(), path.cend(), address.sun_path);
+        const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(listening >= 0);
+        const auto closeSocket = qScopeGuard([listening] { close(listening); });
+        QVERIFY(bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
+    }
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("WAYLAND_DISPLAY", "wayland-7");
+    const auto restore = qScopeGuard([&runtimeBefore] {
+        qunsetenv("WAYLAND_DISPLAY");
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    });
     TestWindow window(ShippedDefinition(test));
     window.setScreen(target);
     window.ShowCentred();
-    qunsetenv("WAYLAND_DISPLAY");
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QCOMPARE(window.isMaximized(), maximized);
@@ -188,7 +226,7 @@ void TestWindowFit::compositorsFreeArea()
     QVERIFY2(area.contains(window.frameGeometry()),
              qPrintable(Rect(window.frameGeometry()) + " outside " + Rect(area)));
     if (!maximized) {
-        QCOMPARE(window.size(), QSize(882, 719));
+        QCOMPARE(window.size(), size);
         return;
     }
     QCOMPARE(window.frameGeometry().size(), area.size());

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Thousands of random clicks anywhere in the window and random keys; after each, what the window
 // shows must be what its answer sheet holds.
 
@@ -16,16 +19,9 @@ class TestWindowMonkey : public QObject
     Q_OBJECT
 
 private slots:
-    void randomInput_data();
+    void randomInput_data() { AddRowPerShippedTest(); }
     void randomInput();
 };
-
-void TestWindowMonkey::randomInput_data()
-{
-    QTest::addColumn<QString>("test");
-    for (const auto &[name, definition] : ShippedDefinitions())
-        QTest::newRow(qPrintable(name)) << name;
-}
 
 void TestWindowMonkey::randomInput()
 {
@@ -40,6 +36,9 @@ void TestWindowMonkey::randomInput()
     FIND(const QLabel, mark, window, "Label18");
     connect(grade, &QPushButton::clicked, this,
             [&] { expectedMark = QString::number(window.Sheet().Total()); });
+    FIND(QPushButton, exit, window, "Command2");
+    bool exited = false;
+    connect(exit, &QPushButton::clicked, this, [&exited] { exited = true; });
 
     QRandomGenerator random(qHash(test) ^ 4242u);
     const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return,
@@ -76,6 +75,15 @@ void TestWindowMonkey::randomInput()
         }
         if (log.size() > 20)
             log.removeFirst();
+        // "Выход" closes the window, and nothing else does; it is opened again to go on.
+        if (window.isVisible() == exited)
+            QFAIL(qPrintable(
+                (exited ? "the window stayed open after:\n" : "the window closed after:\n") +
+                log.join(u'\n')));
+        if (exited) {
+            exited = false;
+            window.show();
+        }
 
         for (int q = 1; q <= kQuestionCount; ++q) {
             const auto &options = definition.questions[q - 1].options;
@@ -91,8 +99,6 @@ void TestWindowMonkey::randomInput()
         }
         if (mark->text() != expectedMark)
             QFAIL(qPrintable("the mark shows " + mark->text() + " after:\n" + log.join(u'\n')));
-        if (!window.isVisible())
-            QFAIL("the window closed");
     }
     QVERIFY2(toggles > 200, qPrintable(QStringLiteral("only %1 boxes toggled").arg(toggles)));
 }

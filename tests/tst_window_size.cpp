@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's size on a screen, from the client area's size, the room the screen leaves and the
 // scroll bar's width: whole where it fits, otherwise no bigger than the room, with room for a bar
 // along each edge that scrolls. Rows at and around each edge where one bar takes the room the
@@ -16,6 +19,8 @@ private slots:
     void size();
     void wholePixels_data();
     void wholePixels();
+    void centredPlace_data();
+    void centredPlace();
 };
 
 void TestWindowSize::size_data()
@@ -68,6 +73,11 @@ void TestWindowSize::wholePixels_data()
     // 1024 native pixels or 1023 both round to 512 at scale 2.
     QTest::newRow("scale 2") << QSize(640, 512) << 2.0 << QSize(639, 511);
     QTest::newRow("no room") << QSize(0, 0) << 1.5 << QSize(0, 0);
+    // Scale factors that no screen has give sizes that cannot be counted on: taken as they are.
+    QTest::newRow("scale 0") << QSize(1280, 1024) << 0.0 << QSize(1280, 1024);
+    QTest::newRow("scale not a number") << QSize(1280, 1024) << qQNaN() << QSize(1280, 1024);
+    QTest::newRow("scale 1e-9") << QSize(1280, 1024) << 1e-9 << QSize(1280, 1024);
+    QTest::newRow("scale negative") << QSize(1280, 1024) << -2.0 << QSize(1280, 1024);
 }
 
 void TestWindowSize::wholePixels()
@@ -76,6 +86,55 @@ void TestWindowSize::wholePixels()
     QFETCH(double, scale);
     QFETCH(QSize, expected);
     QCOMPARE(WholePixelsThatFit(rounded, scale), expected);
+}
+
+// The window's place on a screen: its size without the frame and the top-left corner of its
+// frame, the whole window in the middle of the available area.
+void TestWindowSize::centredPlace_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QSize>("size");
+
+    const QMargins none;
+    const QMargins openbox(1, 21, 1, 1);
+    QTest::newRow("roomy screen, no frame yet")
+        << QRect(0, 0, 1920, 1080) << 1.0 << none << QPoint(519, 180) << QSize(882, 719);
+    QTest::newRow("roomy screen, framed")
+        << QRect(0, 0, 1920, 1080) << 1.0 << openbox << QPoint(518, 169) << QSize(882, 719);
+    QTest::newRow("second monitor at 1024,0, panel above")
+        << QRect(1024, 30, 1280, 994) << 1.0 << openbox << QPoint(1222, 156) << QSize(882, 719);
+    QTest::newRow("netbook, framed: scrolls down")
+        << QRect(0, 0, 1024, 600) << 1.0 << openbox << QPoint(63, 0) << QSize(896, 578);
+    QTest::newRow("640x480, framed: scrolls both ways")
+        << QRect(0, 0, 640, 480) << 1.0 << openbox << QPoint(0, 0) << QSize(638, 458);
+    // 1280x1024 at 1.5: the toolkit rounds its 853.3x682.7 to 853x683.
+    QTest::newRow("scale 1.5") << QRect(0, 0, 853, 683) << 1.5 << none << QPoint(0, 0)
+                               << QSize(852, 682);
+    // The old work area of a monitor moved away, for a moment: no room below nothing.
+    QTest::newRow("no area, framed")
+        << QRect(0, 0, 0, 0) << 1.0 << openbox << QPoint(-1, -11) << QSize(1, 1);
+    QTest::newRow("area smaller than the frame")
+        << QRect(0, 0, 2, 2) << 1.0 << openbox << QPoint(0, -10) << QSize(1, 1);
+    // What the toolkit makes of a scale factor of 1e-9: a screen of more pixels than it counts.
+    QTest::newRow("edges further apart than the toolkit counts")
+        << QRect(QPoint(-2000000000, -2000000000), QPoint(2000000000, 2000000000)) << 1e-9 << none
+        << QPoint(-2000000000 + (2147483647 - 882) / 2, -2000000000 + (2147483647 - 719) / 2)
+        << QSize(882, 719);
+}
+
+void TestWindowSize::centredPlace()
+{
+    QFETCH(QRect, available);
+    QFETCH(double, scale);
+    QFETCH(QMargins, frame);
+    QFETCH(QPoint, corner);
+    QFETCH(QSize, size);
+    const WindowPlace place = CentredPlace(available, scale, frame, QSize(882, 719), 14);
+    QCOMPARE(place.size, size);
+    QCOMPARE(place.frameTopLeft, corner);
 }
 
 QTEST_APPLESS_MAIN(TestWindowSize)

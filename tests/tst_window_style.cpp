@@ -1,10 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Boxes and buttons stay visible in every palette: each box's square, ticked or not, and each
 // button's edge stand out from the window's background at least 3:1, and the focus mark of boxes
-// and buttons is at least two pixels wide and stands out as much. Measured on rendered pixels.
+// and buttons is at least two pixels wide and stands out as much, and only the focused box carries
+// it. Measured on rendered pixels.
 
 #include "contrast.h"
 #include "shipped_definitions.h"
 #include "test_window.h"
+#include "test_window_style.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -161,11 +166,17 @@ void TestWindowPalettes::edgesAndFocusMarks()
     }
     QVERIFY2(tick >= 6 * ratio * ratio, qPrintable(QStringLiteral("%1 tick pixels").arg(tick)));
 
+    // The box is its square with the mark round it, in device pixels: twice as wide at scale 2.
     const int markWidth = 2 * ratio;
     const QImage focusedImage = focused->grab().toImage();
+    QCOMPARE(focusedImage.size(), QSize(17, 17) * ratio);
     QString fault =
         CheckRing(Ring(focusedImage, focusedImage.rect(), markWidth), background, focus);
     QVERIFY2(fault.isEmpty(), qPrintable("focused box: " + fault));
+    // Of the colour the style names for the palette (which one, tst_focus_mark shows), also where
+    // the desktop decides.
+    const QColor mark = TestWindowStyle::FocusMarkColor(focused->palette());
+    QCOMPARE(focusedImage.pixelColor(0, 0).rgb(), mark.rgb());
 
     const QImage exitImage = exit->grab().toImage();
     fault = CheckRing(Ring(exitImage, exitImage.rect(), ratio), background, edge);
@@ -173,6 +184,10 @@ void TestWindowPalettes::edgesAndFocusMarks()
 
     grade->setFocus(Qt::TabFocusReason);
     QVERIFY(grade->hasFocus());
+    // A box without the focus carries no mark.
+    const QImage unfocusedImage = focused->grab().toImage();
+    for (const QColor &pixel : Ring(unfocusedImage, unfocusedImage.rect(), markWidth))
+        QVERIFY2(pixel.rgb() != mark.rgb(), "a box without the focus carries its mark");
     const QImage gradeImage = grade->grab().toImage();
     fault = CheckRing(Ring(gradeImage, gradeImage.rect(), markWidth), background, focus);
     QVERIFY2(fault.isEmpty(), qPrintable("focused button: " + fault));

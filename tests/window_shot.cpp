@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves a picture of one X window as the display shows it: window_shot WINDOW-ID OUTPUT.png
 #include <QGuiApplication>
 #include <QPixmap>

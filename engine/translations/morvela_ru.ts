@@ -38,5 +38,9 @@
         <source>%1: this program takes no arguments</source>
         <translation>%1: программа не принимает аргументов</translation>
     </message>
+    <message>
+        <source>No display to open the window on: start the program in a desktop session, which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the program changes nothing.</source>
+        <translation>Нет дисплея, на котором можно открыть окно: запустите программу в графическом сеансе рабочего стола, где дисплей указан в переменной DISPLAY или WAYLAND_DISPLAY; переустановка программы ничего не изменит.</translation>
+    </message>
 </context>
 </TS>

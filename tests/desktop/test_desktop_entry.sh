@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A desktop entry: valid, and every translatable key that it has also in Russian.
 #   test_desktop_entry.sh DESKTOP_FILE
 # Exits 77 (reported as skipped) when desktop-file-validate is not installed.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End-to-end tests of every program on a real X server.
 
 The programs, as installed, are driven with real X input (xdotool) and observed as a screen

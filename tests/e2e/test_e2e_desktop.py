@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End-to-end tests of Morvela and Morvela 1 on a desktop as schools have it.
 
 A real window manager (openbox) frames the window on a screen of the size given; the cases

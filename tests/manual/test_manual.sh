@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The installed manual pages, English and Russian: each renders without a groff warning, lexgrog
 # reads its NAME line, and whatis and apropos, over a private copy of the pages, find every
 # program by its name and by the subject in either language.
@@ -34,9 +37,9 @@ while IFS=$'\t' read -r _ name _; do
         page="$man_dir/$folder/$name.1.gz"
         [ -f "$page" ] || { fail "no page $page"; continue; }
 
-        # A terminal with UTF-8 for both; the English page also in the C locale, on ASCII.
-        locales=(C.UTF-8)
-        [ "$folder" = man1 ] && locales+=(C)
+        # A terminal with UTF-8, and one in the C locale, on ASCII (where the Russian page says in
+        # Latin letters how to read it).
+        locales=(C.UTF-8 C)
         for locale in "${locales[@]}"; do
             LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" >"$scratch/page" 2>"$scratch/warnings" ||
                 fail "$folder/$name: man failed in $locale"

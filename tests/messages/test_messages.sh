@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The lines the installed programs print themselves, under a table of locale settings: Russian
 # where the messages locale is Russian, as gettext decides it, English otherwise. Where the system
 # has no Russian locale, one is made in a private folder (localedef, LOCPATH); nothing of the
@@ -37,6 +40,8 @@ ru_plain='%1: программа не принимает аргументов'
 en_quotes='%1: this program takes no arguments; to start "%2", put its name in quotes: "%2"'
 ru_quotes='%1: программа не принимает аргументов; чтобы запустить «%2», возьмите имя в кавычки: "%2"'
 en_font='No installed font covers Cyrillic (character set 204): its texts may not show.'
+en_display='No display to open the window on: start the program in a desktop session, which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the program changes nothing.'
+ru_display='Нет дисплея, на котором можно открыть окно: запустите программу в графическом сеансе рабочего стола, где дисплей указан в переменной DISPLAY или WAYLAND_DISPLAY; переустановка программы ничего не изменит.'
 ru_font='Ни один установленный шрифт не поддерживает письменность «кириллица» (набор символов 204): надписи могут не отображаться.'
 fill() { # TEMPLATE NAME [TYPED]
     local line=${1//%1/$2}
@@ -83,13 +88,25 @@ run() { # SETTINGS PROGRAM ARGUMENTS...: the program's stderr; its status must b
     cat "$scratch/err"
 }
 
+# Started with no display at all: the toolkit's own report, then the program's line as the last,
+# with status 1.
+no_display() { # SETTINGS PROGRAM: the last line of its stderr, and its status unless 1
+    local settings=$1 program=$2 status=0
+    # shellcheck disable=SC2086 # the settings are words
+    env -i PATH="$PATH" "${locpath[@]}" $settings "$bin_dir/$program" 2>"$scratch/err" || status=$?
+    [ "$status" -eq 1 ] || echo "(status $status)"
+    tail -n 1 "$scratch/err"
+}
+
 for row in "${rows[@]}"; do
     language=${row%%|*}
     settings=${row#*|}
-    plain=${language}_plain quotes=${language}_quotes
+    plain=${language}_plain quotes=${language}_quotes display=${language}_display
     for name in "${names[@]}"; do
         check "$name --help under [$settings]" "$(fill "${!plain}" "$name")" \
             "$(run "$settings" "$name" --help)"
+        check "$name without a display under [$settings]" "${!display}" \
+            "$(no_display "$settings" "$name")"
         # A name typed without quotes: the first word starts a program with the rest as arguments.
         for other in "${names[@]}"; do
             [[ "$other" == "$name "* ]] || continue

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every line the programs print themselves is translated: lupdate, run over the sources as the
 # build runs it, finds just the lines that the translation holds, and lrelease finds every one of
 # them finished, before and after. A line added or changed in the code without its translation,

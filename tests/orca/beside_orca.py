@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Runs a command, the screen-reader tests, where it sees only its own processes (a PID
 namespace of its own), beside a process of the same user named orca, as a user's own screen
 reader would be. Orca refuses to start while it sees another process of that name and ends them

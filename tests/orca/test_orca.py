@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What Orca, the screen reader, says while a pupil takes a whole test by keyboard.
 
 Starts Orca with a debug log on the private desktop (harness.Desktop), in a home of its own, and

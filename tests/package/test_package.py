@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The Debian package: built from the build (--build-dir) with cpack, its files, its Depends and
 lintian's verdict checked, then unpacked into a scratch root, where the last program declared is
 started on the private desktop, to see its window appear and the program end cleanly by its exit
@@ -47,8 +50,16 @@ def programs(options):
     return read_programs(os.path.join(options.build_dir, "programs.tsv"))
 
 
+DOC = "./usr/share/doc/morvela/"
+# The guides, the screenshots they show and the offline bundle's script beside Debian's files.
+DOC_FILES = ("changelog.gz", "copyright", "README.md", "README.ru.md", "offline-bundle.sh",
+             "assets/screenshots/morvela.png", "assets/screenshots/morvela-1.png",
+             "assets/screenshots/morvela-high-contrast.png",
+             "assets/screenshots/morvela-wayland.png")
+
+
 def test_files(deb, options):
-    expected = {"./usr/share/doc/morvela/changelog.gz", "./usr/share/doc/morvela/copyright"}
+    expected = {DOC + name for name in DOC_FILES}
     with open(os.path.join(options.build_dir, "programs.tsv"), encoding="utf-8") as listed:
         for line in listed:
             desktop_id, name = line.split("\t")[:2]
@@ -62,6 +73,25 @@ def test_files(deb, options):
     files = {re.sub(r"^(\S+ +){5}", "", line) for line in run("dpkg-deb", "-c", str(deb))
              .splitlines() if not line.startswith("d")}
     assert sorted(files) == sorted(expected)
+
+
+def test_guides_find_what_they_link(unpacked):
+    """Every picture and page the installed guides link to is installed beside them, and the
+    manual pages name the guides."""
+    doc = unpacked / "usr" / "share" / "doc" / "morvela"
+    for guide in ("README.md", "README.ru.md"):
+        links = re.findall(r"\]\(([^)#]+)\)", (doc / guide).read_text(encoding="utf-8"))
+        assert links, f"{guide} links nothing"
+        for link in links:
+            if "://" not in link:
+                assert (doc / link).is_file(), f"{guide} links {link}, which is not installed"
+    for page in (unpacked / "usr" / "share" / "man").glob("**/*.1.gz"):
+        text = run("zcat", str(page))
+        assert "/usr/share/doc/morvela/README.ru.md" in text, f"{page.name} names no guide"
+
+
+def test_checksums_beside_the_package(deb):
+    assert run("sha256sum", "--check", "SHA256SUMS", cwd=deb.parent) == f"{deb.name}: OK\n"
 
 
 def depends_of(deb):
@@ -99,10 +129,36 @@ def test_depends_on_every_library_linked(deb, unpacked):
                 f"Depends lacks {owner(found[library])} (for {library} of {program.name})"
 
 
-def test_lintian(deb):
+def test_lintian_on_copyright(deb, unpacked):
+    """The machine-readable copyright file: not a hint of lintian's on it, at any level, and the
+    licence named is the free one."""
+    verdict = subprocess.run(["lintian", "--display-info", "--pedantic", str(deb)],
+                             capture_output=True, text=True)
+    print(verdict.stdout + verdict.stderr)
+    hints = [line for line in verdict.stdout.splitlines()
+             if re.search(r"copyright|dep5|licen[cs]e", line, re.I)]
+    assert hints == []
+    paragraphs = (unpacked / "usr/share/doc/morvela/copyright").read_text().split("\n\n")
+    assert paragraphs[0].startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                    "copyright-format/1.0/\n")
+    assert "Files: *\nCopyright: 2026 The Morvela developers\nLicense: GPL-3+" in paragraphs
+
+
+def test_lintian(deb, unpacked):
     verdict = subprocess.run(["lintian", str(deb)], capture_output=True, text=True)
     print(verdict.stdout + verdict.stderr)
     complaints = [line for line in verdict.stdout.splitlines() if line.startswith(("E:", "W:"))]
+    # The project has no homepage, and the AppStream data names none: AppStream 1.0 (Debian 13)
+    # warns of that, and lintian passes it on as a failed validation. Let through only when that
+    # is all the validator says of the installed tree.
+    appstream = "W: morvela: appstream-metadata-validation-failed"
+    if any(line.startswith(appstream) for line in complaints):
+        tree = subprocess.run(["appstreamcli", "validate-tree", "--no-net", str(unpacked)],
+                              capture_output=True, text=True)
+        print(tree.stdout + tree.stderr)
+        said = re.findall(r"^\s*[EW]: .*$", tree.stdout, re.M)
+        if said and all("url-homepage-missing" in line for line in said):
+            complaints = [line for line in complaints if not line.startswith(appstream)]
     assert complaints == []
 
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Building the Debian package without a tool that finds its dependencies stops, and says which
 # Debian package to install, rather than making a package that lacks them. Each tool is put out
 # of reach by a PATH of its own that holds everything else.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Fixtures of the hostile starts (hostile.py): the program as installed, a bare Qt window of its
 size, private X servers and a sandbox for each start."""
 

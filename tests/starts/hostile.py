@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What every hostile start needs: a private X server (Xvfb, or Xorg with its dummy driver), and a
 sandbox whose every folder is listed before and after a run, so that a file left behind, a core
 dump or a process that outlives the program shows."""

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Hostile starts: odd limits, a bus that is no bus, no usable screen, two monitors, a screen
 that changes while the window is up, odd scale factors, odd fonts, no runtime folder. Every
 start must end cleanly, on the right screen, leaving nothing: each case checks the exit status,
@@ -8,6 +11,7 @@ import pwd
 import resource
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 
@@ -15,7 +19,7 @@ import pytest
 from Xlib import X
 
 from harness import wait_until
-from hostile import Sandbox, Start
+from hostile import Sandbox, Start, XServer
 
 # The client area in the window's own pixels, at scale 1.
 CLIENT = (882, 719)
@@ -168,7 +172,21 @@ def make_bus(kind):
             open(path, "w").close()
         elif kind == "a folder":
             os.mkdir(path)
+        elif kind == "another user's socket":
+            listening = socket.socket(socket.AF_UNIX)
+            listening.bind(path)
+            listening.close()
+            os.chown(path, NOBODY, NOBODY)
     return make
+
+
+# A user other than the one the tests run as, for what another user owns; needs root.
+NOBODY = 65534
+
+
+def needs_root():
+    if os.geteuid() != 0:
+        pytest.skip("making a file another user's needs root, as the CI has it")
 
 
 def session_bus_selections(x):
@@ -182,10 +200,14 @@ def session_bus_selections(x):
     return [x.intern_atom(f"_DBUS_SESSION_BUS_SELECTION_{user}_{i}") for i in ids]
 
 
-@pytest.mark.parametrize("bus", ["a regular file", "a folder", "missing"])
+@pytest.mark.parametrize("bus", ["a regular file", "a folder", "missing",
+                                 "another user's socket"])
 def test_no_session_bus(binary, xvfb, sandbox, bus):
     """With no session bus, whatever lies where the bus would be, the accessibility bridge
-    gets no D-Bus daemon launched: none outlives the program, and nothing is written."""
+    gets no D-Bus daemon launched: none outlives the program, and nothing is written. Another
+    user's socket is none of the user's, as D-Bus sees it (root by su keeps the user's folder)."""
+    if bus == "another user's socket":
+        needs_root()
     make_bus(bus)(sandbox.folders["runtime"])
     # D-Bus's launcher notes a daemon's address in the user's own home, whatever HOME says.
     notes = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, ".dbus", "session-bus")
@@ -272,6 +294,121 @@ def test_no_runtime_folder_no_display(binary, sandbox):
     assert "could not connect to display" in start.stderr
 
 
+def unusable_runtime_folder(kind, sandbox):
+    path = os.path.join(sandbox.folders["home"], "run")
+    if kind == "open to all":
+        os.mkdir(path, 0o755)
+        os.chmod(path, 0o755)
+    elif kind == "another user's":
+        needs_root()
+        os.mkdir(path, 0o700)
+        os.chown(path, NOBODY, NOBODY)
+    return path
+
+
+@pytest.mark.parametrize("kind", ["open to all", "another user's", "missing"])
+def test_unusable_runtime_folder(binary, xvfb, sandbox, kind):
+    """A runtime folder that is not the user's alone does not serve: the run falls back to one in
+    the temporary folder, as without one, and leaves none behind there either."""
+    path = unusable_runtime_folder(kind, sandbox)
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": path})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+
+
+def test_runtime_folder_shared(binary, xvfb, sandbox):
+    """Two runs at the same instant without a runtime folder share one: the first to end leaves
+    it to the other, which removes it when it ends."""
+    tmp = sandbox.folders["tmp"]
+    env = {"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None}
+    first, second = Start([binary], sandbox, env=env), Start([binary], sandbox, env=env)
+    windows = [first.window(), second.window()]
+    assert None not in windows, f"{first.stderr} {second.stderr}"
+    runtime = [name for name in os.listdir(tmp) if name.startswith("runtime-")]
+    assert len(runtime) == 1, f"runtime folders: {os.listdir(tmp)}"
+    assert first.close(windows[0]) == 0, first.stderr
+    assert os.path.isdir(os.path.join(tmp, runtime[0])), "removed under the run still going"
+    assert second.close(windows[1]) == 0, second.stderr
+    assert os.listdir(tmp) == [], f"left behind: {os.listdir(tmp)}"
+
+
+def test_runtime_folder_of_another_user_kept(binary, xvfb, sandbox):
+    """A runtime-<user> folder that another user made is not the run's: it stays."""
+    needs_root()
+    user = pwd.getpwuid(os.geteuid()).pw_name
+    theirs = os.path.join(sandbox.folders["tmp"], "runtime-" + user)
+    os.mkdir(theirs, 0o700)
+    os.chown(theirs, NOBODY, NOBODY)
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    ends_cleanly(start, window)
+    assert os.stat(theirs).st_uid == NOBODY
+
+
+def test_display_gone_leaves_no_runtime_folder(binary, scratch, sandbox):
+    """Where the X server ends under the program, the toolkit ends it with status 1 itself; the
+    runtime folder the run used goes all the same."""
+    folder = os.path.join(scratch, "x")
+    os.mkdir(folder)
+    server = XServer(folder)
+    try:
+        start = Start([binary], sandbox, env={"DISPLAY": server.name, "XDG_RUNTIME_DIR": None})
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        shown(start, window)
+        start.x.close()
+        start.x = None
+    finally:
+        server.end()
+    ends_cleanly(start, status=1)
+
+
+@pytest.mark.parametrize("attempt", range(5))
+def test_standard_streams_closed(binary, xvfb, sandbox, attempt):
+    """Started with its standard output and error closed and no runtime folder, the program
+    opens its window all the same: what the toolkit would warn goes nowhere, not into the X
+    connection."""
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None},
+                  wrapper=("sh", "-c", 'exec "$@" >&- 2>&-', "sh"))
+    window = start.window(timeout=15)
+    assert window is not None, f"status {start.wait()}"
+    shown(start, window)
+    ends_cleanly(start, window)
+
+
+# --- 9. A refused start says so on one line, with status 2, wherever the line goes ----------
+
+def test_refusal_to_a_closed_pipe(binary, sandbox):
+    read, write = os.pipe()
+    os.close(read)
+    try:
+        status = subprocess.run([binary, "1"], env=sandbox.env, stderr=write,
+                                timeout=30).returncode
+    finally:
+        os.close(write)
+    assert status == 2
+
+
+def test_refusal_is_one_line(binary, sandbox):
+    run = subprocess.run(["Mor\nvela", "1"], executable=binary, env=sandbox.env,
+                         capture_output=True, text=True, timeout=30)
+    assert run.returncode == 2
+    assert run.stderr.count("\n") == 1 and "Mor?vela" in run.stderr, run.stderr
+
+
+def test_font_configuration_that_never_loads(binary, scratch, sandbox):
+    """A font configuration that is a pipe nobody writes never holds up the end of a start that
+    has no screen to show the window on."""
+    fifo = os.path.join(scratch, "fonts.conf")
+    os.mkfifo(fifo)
+    start = Start([binary], sandbox, env={"FONTCONFIG_FILE": fifo,
+                                           "QT_QPA_PLATFORM": f"linuxfb:fb={scratch}/fb0"})
+    ends_cleanly(start, status=1)
+
+
 # --- 4. Two monitors: the window opens centred on the primary one ------------------------------
 
 def place(server, outputs):
@@ -337,6 +474,38 @@ def test_two_monitors(binary, dummy_x, sandbox, case, window_manager):
     placed_on(start, window, primary)
     shown(start, window)
     ends_cleanly(start, window)
+
+
+MONITORS_GONE = {
+    # The projector on the right, the primary, unplugged: the window goes to the one left.
+    "primary unplugged": ([("DUMMY0", "1024x768", 0, 0, False), ("DUMMY1", "1280x1024", 1024, 0, True)],
+                          (1024, 0, 1280, 1024),
+                          [("--output", "DUMMY1", "--off")], (0, 0, 1024, 768)),
+    # The only monitor switched off, and on again at a lower resolution.
+    "only monitor off and on": ([("DUMMY0", "1280x1024", 0, 0, True)], (0, 0, 1280, 1024),
+                                [("--output", "DUMMY0", "--off"),
+                                 ("--output", "DUMMY0", "--mode", "640x480")], (0, 0, 640, 480)),
+}
+
+
+@pytest.mark.parametrize("window_manager", [False, True], ids=["alone", "under openbox"])
+@pytest.mark.parametrize("case", MONITORS_GONE)
+def test_monitor_gone(binary, dummy_x, sandbox, case, window_manager):
+    """A monitor that goes takes the window along to the one left, placed there as at start."""
+    outputs, before, changes, after = MONITORS_GONE[case]
+    place(dummy_x, outputs)
+    if window_manager:
+        dummy_x.start_window_manager()
+    start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    placed_on(start, window, before)
+    for change in changes:
+        dummy_x.xrandr(*change)
+    placed_on(start, window, after)
+    shown(start, window)
+    ends_cleanly(start, window)
+    assert "Negative sizes" not in start.stderr, start.stderr
 
 
 # --- 5. A resolution change while the window is up: fitted and centred again -------------------

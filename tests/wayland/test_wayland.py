@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Both programs under weston, natively (Qt's Wayland plugin) and through XWayland.
 
 Weston runs with its desktop shell and panel, through its X11 backend on the private X server of
