@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """First frame under Wine: each Windows program of the portable folder against a one-label Qt
 window built the same way (bench_one_label.exe of the Windows build, run from the same folder,
 with the same DLLs), in pairs, round by round, on a private X server in a Wine prefix of its own

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The programs on Windows: each with its icon, version information and manifest compiled in; then
 # one folder of everything they load, the installer made from it and the portable archive of it.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cross-building for 64-bit Windows with Debian's MinGW-w64, its posix thread model (which
 # std::thread needs). Used for Qt's own build as well as the programs':
 #   cmake --preset windows

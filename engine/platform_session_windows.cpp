@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morvela developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform_session.h"
 
 #include <QFileInfo>

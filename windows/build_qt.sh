@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Qt for Windows (x86_64, MinGW-w64) from Debian's own qtbase source, of the same version
 # as this machine's Qt, whose host tools (moc, rcc, uic) the cross build uses. Only what the
 # programs and their tests load: Core, Gui, Widgets, Test, the Windows platform plugin and the

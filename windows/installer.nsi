@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 ; The installer of the programs for Windows, per machine into Program Files\Morvela; in Russian,
 ; in English where Windows is English. Silent with /S, and so is its uninstaller. makensis is
 ; given VERSION, SOURCE (the folder of the programs), ICON, FILES (what the uninstaller removes)

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Packs PNG pictures into one Windows icon, each kept as it is (Windows Vista and later read
 PNG entries): make_ico.py OUTPUT.ico INPUT.png..."""
 

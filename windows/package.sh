@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Lays out the programs for Windows in one folder, OUT/Morvela, with what they load and nothing
 # else (the Qt DLLs and plugins they import, MinGW's runtime) and the licence texts, all stripped;
 # then makes the installer and the portable archive of that folder:

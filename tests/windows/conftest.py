@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The fixtures of the tests under Wine: the command line, and one private Wine desktop (Xvfb and
 a Wine prefix of its own) for the whole run, ended and removed at its end."""
 

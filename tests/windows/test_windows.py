@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The Windows build end to end under Wine, on a private X server in a Wine prefix of its own:
 the installer run silently as an administrator deploying to a classroom runs it, its shortcuts
 and uninstall entry, both installed programs driven with the mouse (xdotool), the portable folder

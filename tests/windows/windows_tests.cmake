@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The tests of the Windows build, run under Wine: included by tests/CMakeLists.txt on Windows.
 # Each test program runs in a Wine prefix of its own (wine_run.sh), finding Qt's DLLs and MinGW's
 # runtime where they lie. Labels: "wine" on all, with "unit" or "window" as on Linux, and
@@ -18,22 +21,24 @@ morvela_add_qt_test(tst_answer_sheet_model LIBRARIES morvela_test_definitions)
 morvela_add_qt_test(tst_window_size LIBRARIES morvela_window)
 set(wine_unit tst_test_definition tst_answer_sheet tst_answer_sheet_model tst_window_size)
 
-# The real window, through Qt's Windows platform: every behaviour of the window's own test, but
-# for the faces it resolves to, which are Linux's (Wine has neither "MS Sans Serif" with Cyrillic
-# nor "Microsoft Sans Serif", and the window takes the fallback of the desktop's).
-qt_add_executable(tst_test_window tst_test_window.cpp)
-target_link_libraries(tst_test_window PRIVATE morvela_test_definitions morvela_window Qt::Test)
-add_test(NAME tst_test_window COMMAND tst_test_window startState tickHidesOthersUntickShowsThem
-    grading markStaysUntilNextGrade spaceTicksAndUnticks tabOrder skippedNumbersHaveNoControl
-    clickingAnswerTextDoesNothing enterAndEscapePressNoButton textsFit accessibleNames)
+# The real window, through Qt's Windows platform: the rule and its keys, what assistive tools
+# read, the texts fitting their controls, the title bar and the end. Not the faces the fonts
+# resolve to, which are Linux's in tst_window_fonts: Wine has neither "MS Sans Serif" with
+# Cyrillic nor "Microsoft Sans Serif", and the window takes the fallback of the desktop's.
+set(wine_window)
+foreach(test IN ITEMS tst_window_rule tst_window_accessibility tst_window_text_fit
+                      tst_window_title_bar)
+    morvela_add_qt_test(${test} LIBRARIES morvela_test_definitions morvela_window)
+    list(APPEND wine_window ${test})
+endforeach()
 morvela_add_qt_test(tst_focus_mark LIBRARIES morvela_window)
 morvela_add_qt_test(tst_window_monkey LIBRARIES morvela_test_definitions morvela_window)
-set(wine_window tst_test_window tst_focus_mark tst_window_monkey)
+list(APPEND wine_window tst_focus_mark tst_window_monkey)
 
 set_tests_properties(${wine_unit} PROPERTIES LABELS "unit;wine" TIMEOUT 300)
 set_tests_properties(${wine_window} PROPERTIES LABELS "window;wine" TIMEOUT 300)
 # Many windows, each slow to come up under Wine.
-set_tests_properties(tst_test_window PROPERTIES TIMEOUT 900)
+set_tests_properties(tst_window_rule tst_window_accessibility PROPERTIES TIMEOUT 900)
 
 # End to end: the installer, the installed programs, the portable folder and the uninstaller,
 # under Wine on a private X server, with the native build's tools (the answer key, screenshots).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A private Windows desktop under Wine for the end-to-end tests: an X server of its own (Xvfb)
 and a Wine prefix of its own, both made for the run and ended or removed, by PID, at its end; and
 the window of a program read from the X server, pixel by pixel, as Wine draws it.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs one Windows program of the build under Wine, in a Wine prefix of its own that is made for
 # the run and removed after it, and ends with the program's status:
 #   wine_run.sh [--dll-path FOLDER]... [--screen WIDTHxHEIGHT] [--qt-test] PROGRAM.exe [ARGUMENT]...
