@@ -93,9 +93,8 @@ run)
     exec build/first_test/Morvela
     ;;
 windows)
-    # The cross build runs the native build's tools: the pictures' and icons' makers, and for the
-    # tests the answer key and the screenshots.
-    cmake --build --preset default --parallel "$jobs" --target program_facts window_shot
+    # The cross build runs the native build's tools, built above: the pictures' and icons'
+    # makers, and for the tests the answer key and the screenshots.
     MORVELA_QT_WINDOWS=$(windows/build_qt.sh)
     export MORVELA_QT_WINDOWS
     cmake --preset windows
