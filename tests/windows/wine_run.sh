@@ -7,9 +7,9 @@
 #   wine_run.sh [--dll-path FOLDER]... [--screen WIDTHxHEIGHT] [--qt-test] PROGRAM.exe [ARGUMENT]...
 # The folders given are searched for the DLLs the program loads (Qt's, MinGW's runtime). With
 # --screen the program's windows are shown on a private X server of that size, through Wine's
-# own display driver, as Windows shows them. A Qt Test program (--qt-test)
-# has its report printed: Wine gives it no console window, for which Qt Test would send the
-# report to the debugger instead, whatever the standard output is.
+# own display driver, as Windows shows them. A Qt Test program (--qt-test) has its report printed:
+# Wine gives it no console window, for which Qt Test would send the report to the debugger
+# instead, whatever the standard output is.
 set -uo pipefail
 dll_path=()
 qt_test=
@@ -22,7 +22,10 @@ while [ $# -gt 0 ]; do
     *) break ;;
     esac
 done
-[ $# -ge 1 ] || { echo "usage: $0 [--dll-path FOLDER]... PROGRAM.exe [ARGUMENT]..." >&2; exit 2; }
+[ $# -ge 1 ] || {
+    echo "usage: $0 [--dll-path FOLDER]... [--screen WIDTHxHEIGHT] [--qt-test] PROGRAM.exe [ARGUMENT]..." >&2
+    exit 2
+}
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/morvela-wine.XXXXXX")
 xvfb=
