@@ -3,15 +3,23 @@
 
 # A program is declared once, with morvela_add_program; everything else reads it from here.
 #
-#   morvela_add_program(ID org.morvela.Example NAME "Example" DIR example_test [MARK 2]
+#   morvela_add_program(ID org.morvela.Example NAME "Example" DIR example_test
+#                       HEADER example_test.h ACCESSOR ExampleTest ROW example [MARK 2]
 #                       SUMMARY "..." SUMMARY_RU "..." TOPICS "..." TOPICS_RU "...")
 #
-# DIR holds the test's definition, DIR/DIR.h and DIR/DIR.cpp with the accessor named after the
-# folder (example_test: ExampleTest()), and the program's entry, DIR/main.cpp. The program is
-# built and installed as NAME with its desktop entry, AppStream data, manual page and icons (the
-# picture, with MARK drawn on it where given, so that the programs' icons tell them apart), and
-# registered for the tests, the screenshots and the benchmarks. SUMMARY says in a line which test
-# it is and on what, to tell it from the other programs in a menu or a software centre.
+# DIR holds the test's definition, a file pair whose HEADER declares the accessor ACCESSOR(),
+# and the program's entry, DIR/main.cpp. The program is built and installed as NAME with its
+# desktop entry, AppStream data, manual page and icons (the picture, with MARK drawn on it where
+# given, so that the programs' icons tell them apart). SUMMARY says in a line which test it is
+# and on what, to tell it from the other programs in a menu or a software centre. Its test is
+# named ROW in the tests' tables (their rows, tests/content/ROW.txt).
+#
+# Whatever reads the programs (the tests, the screenshots, the benchmarks, the package) takes
+# the list of their targets from the global property MORVELA_PROGRAMS and each one's facts
+# from properties of its target: MORVELA_ID, MORVELA_NAME, MORVELA_ROW, MORVELA_MARK,
+# MORVELA_DIR (its built files), MORVELA_SCREENSHOT (the name of its picture in
+# assets/screenshots/), MORVELA_DEFINITION (the library of its test), MORVELA_HEADER and
+# MORVELA_ACCESSOR.
 
 set(MORVELA_ICON_SIZES 16 24 32 48 64 128 256)
 # The sizes title bars and task bars draw the window's own icon at.
@@ -31,8 +39,9 @@ function(morvela_make_icon output size mark)
 endfunction()
 
 function(morvela_add_program)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "" "ID;NAME;DIR;MARK;SUMMARY;SUMMARY_RU;TOPICS;TOPICS_RU" "")
-    foreach(required IN ITEMS ID NAME DIR SUMMARY SUMMARY_RU TOPICS TOPICS_RU)
+    cmake_parse_arguments(PARSE_ARGV 0 arg ""
+        "ID;NAME;DIR;HEADER;ACCESSOR;ROW;MARK;SUMMARY;SUMMARY_RU;TOPICS;TOPICS_RU" "")
+    foreach(required IN ITEMS ID NAME DIR HEADER ACCESSOR ROW SUMMARY SUMMARY_RU TOPICS TOPICS_RU)
         if(NOT arg_${required})
             message(FATAL_ERROR "morvela_add_program: ${required} is missing")
         endif()
@@ -40,9 +49,10 @@ function(morvela_add_program)
     set(source ${PROJECT_SOURCE_DIR}/${arg_DIR})
     set(binary ${PROJECT_BINARY_DIR}/${arg_DIR})
 
-    # The test's definition, a library the tests link too.
+    # The test's definition, its header's file pair, a library the tests link too.
     set(definition morvela_${arg_DIR})
-    add_library(${definition} STATIC ${source}/${arg_DIR}.h ${source}/${arg_DIR}.cpp)
+    string(REGEX REPLACE "\\.h$" ".cpp" definition_source ${arg_HEADER})
+    add_library(${definition} STATIC ${source}/${arg_HEADER} ${source}/${definition_source})
     target_include_directories(${definition} PUBLIC ${source})
     target_link_libraries(${definition} PUBLIC morvela_engine PRIVATE morvela_classic_window)
 
@@ -126,40 +136,26 @@ function(morvela_add_program)
     install(FILES ${binary}/${arg_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${binary}/${arg_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-    # For whatever reads the list of programs.
-    string(REGEX REPLACE "_test$" "" row "${arg_DIR}")
-    string(REPLACE "_" ";" words "${arg_DIR}")
-    set(accessor)
-    foreach(word IN LISTS words)
-        string(SUBSTRING ${word} 0 1 head)
-        string(TOUPPER ${head} head)
-        string(SUBSTRING ${word} 1 -1 tail)
-        string(APPEND accessor ${head}${tail})
-    endforeach()
-    set_property(GLOBAL APPEND PROPERTY MORVELA_PROGRAMS ${arg_ID})
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_NAME "${arg_NAME}")
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_TARGET ${program})
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_DEFINITION ${definition})
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_HEADER ${arg_DIR}.h)
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_ACCESSOR ${accessor})
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_ROW ${row})
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_SCREENSHOT ${screenshot})
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_DIR ${binary})
-    set_property(GLOBAL PROPERTY MORVELA_${arg_ID}_MARK "${arg_MARK}")
+    set_property(GLOBAL APPEND PROPERTY MORVELA_PROGRAMS ${program})
+    set_target_properties(${program} PROPERTIES
+        MORVELA_ID ${arg_ID} MORVELA_NAME "${arg_NAME}" MORVELA_ROW ${arg_ROW}
+        MORVELA_MARK "${arg_MARK}" MORVELA_DIR ${binary} MORVELA_SCREENSHOT ${screenshot}
+        MORVELA_DEFINITION ${definition} MORVELA_HEADER ${arg_HEADER}
+        MORVELA_ACCESSOR ${arg_ACCESSOR})
 endfunction()
 
 # Writes PROJECT_BINARY_DIR/programs.tsv, one line a program: its desktop id, its name, the
 # folder of its built files below PROJECT_BINARY_DIR and its test's row name in the test tables,
 # for the tests that read the list.
 function(morvela_write_program_list)
-    get_property(ids GLOBAL PROPERTY MORVELA_PROGRAMS)
+    get_property(programs GLOBAL PROPERTY MORVELA_PROGRAMS)
     set(lines)
-    foreach(id IN LISTS ids)
-        get_property(name GLOBAL PROPERTY MORVELA_${id}_NAME)
-        get_property(dir GLOBAL PROPERTY MORVELA_${id}_DIR)
-        get_property(row GLOBAL PROPERTY MORVELA_${id}_ROW)
-        file(RELATIVE_PATH dir ${PROJECT_BINARY_DIR} ${dir})
-        string(APPEND lines "${id}\t${name}\t${dir}\t${row}\n")
+    foreach(program IN LISTS programs)
+        foreach(fact IN ITEMS ID NAME DIR ROW)
+            get_target_property(${fact} ${program} MORVELA_${fact})
+        endforeach()
+        file(RELATIVE_PATH DIR ${PROJECT_BINARY_DIR} ${DIR})
+        string(APPEND lines "${ID}\t${NAME}\t${DIR}\t${ROW}\n")
     endforeach()
     file(WRITE ${PROJECT_BINARY_DIR}/programs.tsv "${lines}")
 endfunction()

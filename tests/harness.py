@@ -9,7 +9,7 @@ tests/conftest.py turns this into pytest fixtures: `desktop` (one for the sessio
 the reason where a tool is missing), `options` (the command line: --bin-dir, --programs, --facts,
 --size, --window-manager, ...), `facts` (each program's answer key by name), `shot` (a picture
 of a run's window), and the parameter `program`, which runs a test once for each program.
-GRADE and EXIT are the buttons' captions.
+GRADE and EXIT are the buttons' captions; every rectangle is a Rect (x, y, width, height).
 
     desktop = Desktop.start(size="1280x1024", window_manager=False)
         A private X server (Xvfb), session bus and accessibility bus, and openbox if asked;
@@ -18,6 +18,8 @@ GRADE and EXIT are the buttons' captions.
     program_environment(**settings) -> what a program gets from a plain desktop session
         (PATH, DISPLAY, the session bus, the sanitizers' options, LANG), plus the settings given;
         a setting of None leaves that variable out.
+    Rect(x, y, width, height), Rect.corners(left, top, right, bottom): .right .bottom
+        .inside(outer); extents(accessible) -> its Rect on the desktop
     wait_until(condition, what, timeout=10) -> condition()'s first true value
     end_process(popen) -> ends a process the test started, by its PID
     xdotool(*args) -> its output; real input to the X server
@@ -29,8 +31,10 @@ GRADE and EXIT are the buttons' captions.
     Running(program_path, env=None, home=None, inherit=True, cwd=None) -> one run of a program,
         its window found on the X server and its controls in the accessibility tree: .window_id
         .app .window .form .title() .frames() .boxes(q) .labels(q) .all_boxes()
-        .button(caption) .mark() .focused() .click(accessible) .key(name)
-        .shot(window_shot, path) .written() (the files left in its home) .end()
+        .button(caption) .control(name) .mark() .focused() .click(accessible) .key(name)
+        .tab() .tab_round(seen) .tab_and_grade(right, seen)
+        .shot(window_shot, path) .written() (the files left in its home) .errors() (its
+        standard error) .status() (once it has ended) .end()
     own_pid_namespace() -> (command prefix that runs a command in a PID namespace of its own,
         None), or (None, why none can be made)
     read_programs(programs_tsv) -> [(name, row)]; read_facts(program_facts) -> {row: facts}
@@ -43,6 +47,7 @@ import subprocess
 import tempfile
 import time
 import warnings
+from typing import NamedTuple
 
 import pyatspi
 from gi.repository import Gio, GLib
@@ -56,6 +61,36 @@ EXIT = "Выход"
 # How long a program may take to end once asked: a sanitized build on a busy machine spends
 # seconds on its leak check at exit.
 ENDING_SECONDS = 30
+
+
+class Rect(NamedTuple):
+    """A rectangle in pixels, as X and the accessibility tree give it: its left and top edges,
+    its width and its height."""
+    x: int
+    y: int
+    width: int
+    height: int
+
+    @classmethod
+    def corners(cls, left, top, right, bottom):
+        return cls(left, top, right - left, bottom - top)
+
+    @property
+    def right(self):
+        return self.x + self.width
+
+    @property
+    def bottom(self):
+        return self.y + self.height
+
+    def inside(self, outer):
+        return (self.x >= outer.x and self.y >= outer.y and self.right <= outer.right
+                and self.bottom <= outer.bottom)
+
+
+def extents(accessible):
+    """Where an accessible lies on the desktop, as the accessibility tree tells it."""
+    return Rect(*accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
 
 
 def wait_until(condition, what, timeout=10.0):
@@ -211,7 +246,8 @@ def application_of(pid, timeout=15.0):
 
 
 def close_window(window_id):
-    """Asks the window to close, as a window manager's close button does."""
+    """Asks the window to close, as a window manager's close button does; returns once the X
+    server has passed the request on."""
     x = display.Display()
     try:
         window = x.create_resource_object("window", window_id)
@@ -219,7 +255,9 @@ def close_window(window_id):
             window=window, client_type=x.intern_atom("WM_PROTOCOLS"),
             data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])),
             event_mask=X.NoEventMask)
-        x.flush()
+        # A round trip, not a flush alone: a server that finds a connection hung up drops the
+        # requests it has not read yet, and a busy one reads late.
+        x.sync()
     finally:
         x.close()
 
@@ -249,8 +287,7 @@ class Running:
                                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         environment.update(env or {})
         self.name = os.path.basename(program_path)
-        self.process = subprocess.Popen([program_path], env=environment, cwd=cwd,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self._start([program_path], environment, cwd)
         try:
             self.window_id = window_of(self.process.pid)
             xdotool("windowfocus", "--sync", str(self.window_id))
@@ -263,6 +300,27 @@ class Running:
         except BaseException:
             self.end()  # no test will, when it cannot start
             raise
+
+    def _start(self, command, env, cwd=None):
+        """Starts the program, its standard error kept in a file: a pipe that nothing reads
+        until the end would stop a program that writes more than the pipe holds."""
+        self._errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                                        stderr=self._errors)
+
+    def errors(self):
+        """What the program has written to its standard error so far."""
+        self._errors.seek(0)
+        return self._errors.read().decode(errors="replace")
+
+    def status(self, timeout=ENDING_SECONDS):
+        """The program's exit status once it has ended; fails, with what it wrote to its
+        standard error, where it has not ended in time."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{self.name} has not ended after {timeout} s; its standard "
+                                 f"error:\n{self.errors()}") from None
 
     def _client_area(self):
         """The controls lie on the window's client area, inside its scroll area."""
@@ -301,6 +359,13 @@ class Running:
                 return button
         raise AssertionError("no button " + caption)
 
+    def control(self, name):
+        """The box or the button of that name."""
+        for box in self.all_boxes():
+            if box.name == name:
+                return box
+        return self.button(name)
+
     def mark(self):
         labels = children(self.form, pyatspi.ROLE_LABEL)
         assert len(labels) == 1, "one label on the window itself, the mark"
@@ -314,12 +379,48 @@ class Running:
         return None
 
     def click(self, accessible, where="centre"):
-        x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        at_x = x + (5 if where == "left" else w // 2)
-        xdotool("mousemove", "--sync", str(at_x), str(y + h // 2), "click", "1")
+        box = extents(accessible)
+        at_x = box.x + (5 if where == "left" else box.width // 2)
+        xdotool("mousemove", "--sync", str(at_x), str(box.y + box.height // 2), "click", "1")
 
     def key(self, name):
         xdotool("key", name)
+
+    def tab(self):
+        """Presses Tab: the name of the control the focus moves on to."""
+        previous = self.focused()
+        self.key("Tab")
+        return wait_until(lambda: (lambda now: now if now and now != previous else None)(
+            self.focused()), f"the focus to move on from {previous}", timeout=5)
+
+    def tab_round(self, seen=None):
+        """Tabs once round the window, from the control that has the focus (the first box, at
+        start) back to it: the names focused on the way, the first and the last included.
+        seen(name) is called at each control the focus reaches."""
+        visited = [wait_until(self.focused, "the focus", timeout=10)]
+        for _ in range(len(self.all_boxes()) + 2):
+            visited.append(self.tab())
+            if seen:
+                seen(visited[-1])
+        return visited
+
+    def tab_and_grade(self, right, seen=None):
+        """Takes the whole test by keyboard: from the focused control on, ticks with Space each
+        box named in right as Tab reaches it, then presses Space on the grade button. The mark
+        shown. seen(name) is called at each control the focus reaches."""
+        focused = wait_until(self.focused, "the focus", timeout=10)
+        for _ in range(len(self.all_boxes()) + 3):
+            if focused in right:
+                box = self.control(focused)
+                self.key("space")
+                wait_until(lambda: state(box, pyatspi.STATE_CHECKED), focused + " ticked")
+            elif focused == GRADE:
+                self.key("space")
+                return wait_until(self.mark, "a mark", timeout=5)
+            focused = self.tab()
+            if seen:
+                seen(focused)
+        raise AssertionError(f"Tab did not reach {GRADE}")
 
     def shot(self, window_shot, path):
         subprocess.run([window_shot, str(self.window_id), path], capture_output=True,
@@ -334,7 +435,7 @@ class Running:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait(timeout=10)
-        self.process.stderr.close()
+        self._errors.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
 

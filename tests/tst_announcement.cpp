@@ -4,8 +4,9 @@
 // What a screen reader is told after grading: the mark, in words, every time, while the focus and
 // the window stay as they are.
 
-#include "shipped_definitions.h"
 #include "accessible_interfaces.h"
+#include "conversions.h"
+#include "shipped_definitions.h"
 #include "test_window.h"
 
 #include <QAccessible>
@@ -57,6 +58,18 @@ QStringList Seen(const QWidget &window)
     return seen;
 }
 
+// The boxes of the right answers to the shipped test's first questions, from its definition.
+QStringList RightBoxes(const QString &test, int questions)
+{
+    QStringList boxes;
+    const TestDefinition &definition = ShippedDefinition(test);
+    for (int q = 0; q < questions; ++q) {
+        const QuestionDefinition &question = definition.questions[q];
+        boxes << Text(question.options[question.rightOption - 1].boxName);
+    }
+    return boxes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Press)
@@ -98,10 +111,9 @@ void TestAnnouncement::markToldAfterEveryPress_data()
     for (const auto &[how, press] : presses) {
         QTest::addRow("first, nothing ticked, %s", how) << "first" << QStringList() << press << "0";
         QTest::addRow("first, four right, %s", how)
-            << "first" << QStringList{"Check3", "Check8", "Check10", "Check12"} << press << "4";
+            << "first" << RightBoxes("first", 4) << press << "4";
         QTest::addRow("second, all right, %s", how)
-            << "second" << QStringList{"Check2", "Check6", "Check9", "Check11", "Check16"} << press
-            << "5";
+            << "second" << RightBoxes("second", 5) << press << "5";
     }
 }
 

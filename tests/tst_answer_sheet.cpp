@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <initializer_list>
+
 namespace {
 
 // Plays a script of ticks ("+2.3": tick question 2, option 3) and unticks ("-2.3") on a sheet.
@@ -17,6 +19,21 @@ void Play(AnswerSheet &sheet, const QString &script)
         const BoxState state = step.startsWith(u'+') ? BoxState::Checked : BoxState::Unchecked;
         sheet.OptionChanged(parts.at(0).toInt(), parts.at(1).toInt(), state);
     }
+}
+
+// A tick or an untick of a question's option, as Play reads it.
+QString Step(char sign, int question, int option)
+{
+    return QStringLiteral("%1%2.%3").arg(QLatin1Char(sign)).arg(question).arg(option);
+}
+
+// The score slots with the given questions' slots 1.
+QString SlotsOf(std::initializer_list<int> scored)
+{
+    QString scores(kQuestionCount, u'0');
+    for (const int q : scored)
+        scores[q - 1] = u'1';
+    return scores;
 }
 
 QString Slots(const AnswerSheet &sheet)
@@ -111,52 +128,81 @@ void TestAnswerSheet::tickHidesOthersUntickShowsThem()
     QCOMPARE(BrokenInvariant(sheet, *test), QString());
 }
 
-// Scripts on the fixture, whose right answers are 1.2, 2.1, 3.4, 4.1 and 5.2.
+// The rule on every definition, with its own answer key: a question scores by the last answer
+// ticked, an untick keeps its score; then a few scripts on the fixture, whose right answers are
+// written out (1.2, 2.1, 3.4, 4.1 and 5.2).
 void TestAnswerSheet::scoreSlots_data()
 {
+    QTest::addColumn<const TestDefinition *>("test");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("scores");
     QTest::addColumn<int>("total");
 
-    QTest::newRow("nothing ticked") << ""
-                                    << "00000" << 0;
-    QTest::newRow("right answer") << "+1.2"
-                                  << "10000" << 1;
-    QTest::newRow("wrong answer") << "+1.1"
-                                  << "00000" << 0;
-    QTest::newRow("right, untick keeps 1") << "+3.4 -3.4"
-                                           << "00100" << 1;
-    QTest::newRow("wrong, untick, right") << "+5.1 -5.1 +5.2"
-                                          << "00001" << 1;
-    QTest::newRow("right, untick, wrong") << "+5.2 -5.2 +5.3"
-                                          << "00000" << 0;
-    QTest::newRow("right, untick, right again") << "+2.1 -2.1 +2.1"
-                                                << "01000" << 1;
-    QTest::newRow("all right") << "+1.2 +2.1 +3.4 +4.1 +5.2"
-                               << "11111" << 5;
-    QTest::newRow("all wrong") << "+1.1 +2.3 +3.1 +4.2 +5.3"
-                               << "00000" << 0;
-    QTest::newRow("all right, all unticked") << "+1.2 +2.1 +3.4 +4.1 +5.2 -1.2 -2.1 -3.4 -4.1 -5.2"
-                                             << "11111" << 5;
-    QTest::newRow("three right, two wrong") << "+1.2 +2.2 +3.4 +4.2 +5.2"
-                                            << "10101" << 3;
-    QTest::newRow("last tick of each question counts")
-        << "+1.1 -1.1 +1.2 +2.1 -2.1 +2.2 +4.2 -4.2 +4.1"
+    for (const NamedDefinition &definition : AllDefinitions()) {
+        // A plain variable, which the lambda below can capture (Clang 14 cannot capture a
+        // structured binding).
+        const TestDefinition *test = definition.second;
+        const QByteArray tag = definition.first.toUtf8();
+        QStringList allRight;
+        QStringList allWrong;
+        for (int q = 1; q <= kQuestionCount; ++q) {
+            const int right = test->questions[q - 1].rightOption;
+            const int wrong = right == 1 ? 2 : 1;
+            const auto row = [&](const char *what, std::initializer_list<QString> steps,
+                                 bool scores) {
+                QTest::addRow("%s: question %d %s", tag.constData(), q, what)
+                    << test << QStringList(steps).join(u' ')
+                    << (scores ? SlotsOf({q}) : SlotsOf({})) << int(scores);
+            };
+            row("right", {Step('+', q, right)}, true);
+            row("wrong", {Step('+', q, wrong)}, false);
+            row("right, untick keeps its point", {Step('+', q, right), Step('-', q, right)}, true);
+            row("wrong, untick, right",
+                {Step('+', q, wrong), Step('-', q, wrong), Step('+', q, right)}, true);
+            row("right, untick, wrong",
+                {Step('+', q, right), Step('-', q, right), Step('+', q, wrong)}, false);
+            row("right, untick, right again",
+                {Step('+', q, right), Step('-', q, right), Step('+', q, right)}, true);
+            allRight << Step('+', q, right);
+            allWrong << Step('+', q, wrong);
+        }
+        QTest::addRow("%s: nothing ticked", tag.constData())
+            << test << QString() << SlotsOf({}) << 0;
+        QTest::addRow("%s: all right", tag.constData())
+            << test << allRight.join(u' ') << SlotsOf({1, 2, 3, 4, 5}) << 5;
+        QTest::addRow("%s: all wrong", tag.constData())
+            << test << allWrong.join(u' ') << SlotsOf({}) << 0;
+    }
+
+    const TestDefinition *fixture = &FixtureTest();
+    QTest::newRow("fixture script: all right") << fixture << "+1.2 +2.1 +3.4 +4.1 +5.2"
+                                               << "11111" << 5;
+    QTest::newRow("fixture script: all right, all unticked")
+        << fixture << "+1.2 +2.1 +3.4 +4.1 +5.2 -1.2 -2.1 -3.4 -4.1 -5.2"
+        << "11111" << 5;
+    QTest::newRow("fixture script: all wrong, the third answer where there is one")
+        << fixture << "+1.1 +2.3 +3.1 +4.2 +5.3"
+        << "00000" << 0;
+    QTest::newRow("fixture script: three right, two wrong") << fixture << "+1.2 +2.2 +3.4 +4.2 +5.2"
+                                                            << "10101" << 3;
+    QTest::newRow("fixture script: last tick of each question counts")
+        << fixture << "+1.1 -1.1 +1.2 +2.1 -2.1 +2.2 +4.2 -4.2 +4.1"
         << "10010" << 2;
 }
 
 void TestAnswerSheet::scoreSlots()
 {
+    QFETCH(const TestDefinition *, test);
     QFETCH(QString, script);
     QFETCH(QString, scores);
     QFETCH(int, total);
-    AnswerSheet sheet(FixtureTest());
+    AnswerSheet sheet(*test);
 
     Play(sheet, script);
 
     QCOMPARE(Slots(sheet), scores);
     QCOMPARE(sheet.Total(), total);
-    QCOMPARE(BrokenInvariant(sheet, FixtureTest()), QString());
+    QCOMPARE(BrokenInvariant(sheet, *test), QString());
 }
 
 // Calls that a window keeping its boxes in step with the sheet never makes; the sheet must not

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Morvela developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Every text the pupil reads, and every control's place, read from the real window and compared
-// with the reviewed copy in tests/content/: a question or answer changed by mistake turns red
-// here, whatever the definitions themselves say.
+// Every text the pupil reads, every control's place and each question's right answer, read from
+// the real window and compared with the reviewed copy in tests/content/: a question, an answer
+// or the answer key changed by mistake turns red here, whatever the definitions themselves say.
+#include "conversions.h"
 #include "test_support.h"
 #include "test_window.h"
 
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +59,37 @@ QStringList Content(const TestWindow &window)
     return lines;
 }
 
+// Each question's right answer as the window grades it, one line a question: the answer whose
+// tick alone raises the mark. Each answer is ticked in turn, graded and unticked again; a tick
+// sets its question's point, so the marks of one question's answers differ by that point alone.
+void AppendRightAnswers(const TestWindow &window, const TestDefinition &test, QStringList &lines)
+{
+    FIND(QAbstractButton, grade, window, Text(test.gradeButton.name));
+    FIND(QLabel, mark, window, Text(test.resultLabel.name));
+    for (const QuestionDefinition &question : test.questions) {
+        QList<int> marks;
+        for (const OptionDefinition &option : question.options) {
+            FIND(QAbstractButton, box, window, Text(option.boxName));
+            box->click();
+            grade->click();
+            marks << mark->text().toInt();
+            box->click();
+        }
+        const int least = *std::min_element(marks.cbegin(), marks.cend());
+        QStringList right;
+        for (qsizetype k = 0; k < marks.size(); ++k) {
+            if (marks[k] > least) {
+                const OptionDefinition &option = question.options[k];
+                FIND(QLabel, label, window, Text(option.labelName));
+                right << QStringLiteral("%1 (%2)").arg(Text(option.boxName), label->text());
+            }
+        }
+        lines << QStringLiteral("%1 right answer: %2")
+                     .arg(Text(question.frameName),
+                          right.isEmpty() ? QStringLiteral("none") : right.join(u", "));
+    }
+}
+
 QStringList ReadLines(const QString &path)
 {
     QFile file(path);
@@ -77,8 +111,9 @@ void WriteLines(const QString &path, const QString &test, const QStringList &lin
     const QString head =
         QStringLiteral("# The window of the test \"%1\" as the pupil first sees it, read from the "
                        "real window\n# offscreen at scale 1: each control shown, the control it "
-                       "lies on, its place in pixels\n# there (left,top widthxheight), its text. "
-                       "Read against the test's text before committing.\n")
+                       "lies on, its place in pixels\n# there (left,top widthxheight), its text; "
+                       "then each question's right answer, as the\n# window grades it. Read "
+                       "against the test's text and answer key before committing.\n")
             .arg(test);
     file.write((head + lines.join(u'\n') + u'\n').toUtf8());
 }
@@ -125,7 +160,10 @@ void TestContent::windowMatchesReviewedCopy()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QString path = QStringLiteral(MORVELA_CONTENT_DIR "/%1.txt").arg(name);
-    const QStringList actual = Content(window);
+    QStringList actual = Content(window);
+    AppendRightAnswers(window, *test, actual);
+    if (QTest::currentTestFailed())
+        return;
     if (qEnvironmentVariableIsSet(kRenew))
         WriteLines(path, name, actual);
     const QStringList expected = ReadLines(path);

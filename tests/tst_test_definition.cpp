@@ -103,20 +103,7 @@ void TestTestDefinition::rightOption_data()
     QTest::newRow("fixture: question 5") << fixture << 5 << 2;
     QTest::newRow("fixture: question 0") << fixture << 0 << 0;
     QTest::newRow("fixture: question 6") << fixture << 6 << 0;
-
-    // The answer keys of the shipped tests, from the top of each frame.
-    const TestDefinition *first = &ShippedDefinition("first");
-    QTest::newRow("first: question 1, Check3") << first << 1 << 3;
-    QTest::newRow("first: question 2, Check8") << first << 2 << 4;
-    QTest::newRow("first: question 3, Check10") << first << 3 << 2;
-    QTest::newRow("first: question 4, Check12") << first << 4 << 2;
-    QTest::newRow("first: question 5, Check17") << first << 5 << 3;
-    const TestDefinition *second = &ShippedDefinition("second");
-    QTest::newRow("second: question 1, Check2") << second << 1 << 2;
-    QTest::newRow("second: question 2, Check6") << second << 2 << 2;
-    QTest::newRow("second: question 3, Check9") << second << 3 << 1;
-    QTest::newRow("second: question 4, Check11") << second << 4 << 1;
-    QTest::newRow("second: question 5, Check16") << second << 5 << 2;
+    // The shipped tests' answer keys are pinned by the reviewed copies (tst_content).
 }
 
 void TestTestDefinition::rightOption()

@@ -7,6 +7,7 @@
 // and then the buttons, Enter and Escape press no button.
 
 #include "conversions.h"
+#include "fixture_test.h"
 #include "test_support.h"
 #include "test_window.h"
 
@@ -153,62 +154,69 @@ void TestWindowRule::clickingAnswerTextDoesNothing()
     QCOMPARE(FocusName(), QStringLiteral("Check1"));
 }
 
+// Each rule on every shipped test, with the answers it names taken from the test's own key (the
+// key itself is pinned by the reviewed copy of the window); and a few clicked by hand on the
+// fixture, where the key is written out.
 void TestWindowRule::grading_data()
 {
-    QTest::addColumn<QString>("test");
+    QTest::addColumn<const TestDefinition *>("definition");
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<QString>("mark");
 
-    QTest::newRow("first: nothing ticked") << "first"
-                                           << ""
-                                           << "0";
-    QTest::newRow("first: all right") << "first"
-                                      << "Check3 Check8 Check10 Check12 Check17"
+    for (const auto &[name, definition] : ShippedDefinitions()) {
+        const TestDefinition *test = definition;
+        const auto box = [test](int q, int k) {
+            return Text(test->questions[q - 1].options[k - 1].boxName);
+        };
+        const auto right = [&](int q) { return box(q, test->questions[q - 1].rightOption); };
+        const auto wrong = [&](int q) {
+            return box(q, test->questions[q - 1].rightOption == 1 ? 2 : 1);
+        };
+        const QString testName = name;
+        const auto row = [&](const QString &rule, const QStringList &clicks, int mark) {
+            QTest::addRow("%s: %s", qPrintable(testName), qPrintable(rule))
+                << test << clicks.join(u' ') << QString::number(mark);
+        };
+        QStringList allRight;
+        QStringList allWrong;
+        for (int q = 1; q <= kQuestionCount; ++q) {
+            allRight << right(q);
+            allWrong << wrong(q);
+        }
+        row(QStringLiteral("nothing ticked"), {}, 0);
+        row(QStringLiteral("all right"), allRight, 5);
+        row(QStringLiteral("a wrong answer to each"), allWrong, 0);
+        for (int q = 1; q <= kQuestionCount; ++q) {
+            row(QStringLiteral("only question %1 right").arg(q), {right(q)}, 1);
+            QStringList butOne = allRight;
+            butOne[q - 1] = wrong(q);
+            row(QStringLiteral("all right but question %1").arg(q), butOne, 4);
+        }
+        row(QStringLiteral("right, then unticked"), {right(1), right(1)}, 1);
+        row(QStringLiteral("wrong, unticked, right"), {wrong(1), wrong(1), right(1)}, 1);
+        row(QStringLiteral("right, unticked, wrong"), {right(1), right(1), wrong(1)}, 0);
+    }
+
+    // The fixture's key: Check2, Check5, Check12, Check13, Check16.
+    const TestDefinition *fixture = &FixtureTest();
+    QTest::newRow("fixture: its key") << fixture << "Check2 Check5 Check12 Check13 Check16"
                                       << "5";
-    QTest::newRow("first: top answer of each question") << "first"
-                                                        << "Check1 Check5 Check9 Check11 Check15"
-                                                        << "0";
-    QTest::newRow("first: only Check17") << "first"
-                                         << "Check17"
-                                         << "1";
-    QTest::newRow("first: right, then unticked") << "first"
-                                                 << "Check3 Check3"
-                                                 << "1";
-    QTest::newRow("first: wrong, unticked, right") << "first"
-                                                   << "Check1 Check1 Check3"
-                                                   << "1";
-    QTest::newRow("first: right, unticked, wrong") << "first"
-                                                   << "Check3 Check3 Check4"
-                                                   << "0";
-    QTest::newRow("first: all right but question 2") << "first"
-                                                     << "Check3 Check7 Check10 Check12 Check17"
-                                                     << "4";
-    QTest::newRow("second: nothing ticked") << "second"
-                                            << ""
-                                            << "0";
-    QTest::newRow("second: all right") << "second"
-                                       << "Check2 Check6 Check9 Check11 Check16"
-                                       << "5";
-    QTest::newRow("second: all wrong") << "second"
-                                       << "Check1 Check5 Check10 Check12 Check15"
-                                       << "0";
-    QTest::newRow("second: only Check16") << "second"
-                                          << "Check16"
-                                          << "1";
-    QTest::newRow("second: right, then unticked") << "second"
-                                                  << "Check2 Check2"
-                                                  << "1";
-    QTest::newRow("second: all right but question 5") << "second"
-                                                      << "Check2 Check6 Check9 Check11 Check17"
-                                                      << "4";
+    QTest::newRow("fixture: the top answer of each")
+        << fixture << "Check1 Check5 Check9 Check13 Check15"
+        << "2";
+    QTest::newRow("fixture: right, unticked, wrong of four")
+        << fixture << "Check12 Check12 Check9 Check2"
+        << "1";
 }
 
 void TestWindowRule::grading()
 {
-    QFETCH(QString, test);
+    QFETCH(const TestDefinition *, definition);
     QFETCH(QString, clicks);
     QFETCH(QString, mark);
-    OPEN(window, test);
+    const auto window = std::make_unique<TestWindow>(*definition);
+    window->ShowCentred();
+    QVERIFY2(QTest::qWaitForWindowActive(window.get()), "the window did not become active");
     FIND(const QLabel, shown, *window, "Label18");
 
     for (const QString &name : clicks.split(u' ', Qt::SkipEmptyParts))

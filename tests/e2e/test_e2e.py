@@ -15,7 +15,7 @@ import pyatspi
 import pytest
 from Xlib import X, display
 
-from harness import ENDING_SECONDS, EXIT, GRADE, Running, close_window, state, wait_until
+from harness import EXIT, GRADE, Running, close_window, state, wait_until
 
 
 @pytest.fixture
@@ -124,24 +124,16 @@ def test_space_ticks_the_focused_box(run):
 
 def test_tab_order(run):
     boxes = [box.name for box in run.all_boxes()]
-    expected = boxes + [GRADE, EXIT, boxes[0]]
-    visited = [wait_until(run.focused, "the focus", timeout=5)]
-    for _ in range(len(expected) - 1):
-        previous = visited[-1]
-        run.key("Tab")
-        visited.append(wait_until(
-            lambda: (lambda now: now if now != previous else None)(run.focused()),
-            "the focus to move on from " + previous, timeout=5))
-    assert visited == expected
+    assert run.tab_round() == boxes + [GRADE, EXIT, boxes[0]]
 
 
 def test_exit_button_ends_with_status_0(run):
     run.click(run.button(GRADE))
     run.click(run.button(EXIT))
-    assert run.process.wait(timeout=ENDING_SECONDS) == 0
+    assert run.status() == 0
     assert run.written() == []
 
 
 def test_close_request_ends_with_status_0(run):
     close_window(run.window_id)
-    assert run.process.wait(timeout=ENDING_SECONDS) == 0
+    assert run.status() == 0

@@ -22,8 +22,8 @@ import pyatspi
 import pytest
 from Xlib import X, display
 
-from harness import (EXIT, GRADE, Running, children, close_window, program_environment, state,
-                     wait_until, window_of)
+from harness import (EXIT, GRADE, Rect, Running, children, close_window, extents,
+                     program_environment, state, wait_until, window_of)
 
 # Palettes as a KDE desktop hands them to Qt, through the colour scheme in the user's settings.
 PALETTES = {
@@ -60,12 +60,12 @@ class Screen:
 
     def work_area(self):
         area = self.root.get_full_property(self.x.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
-        return tuple(area.value[:4])
+        return Rect(*area.value[:4])
 
     def client(self):
         geometry = self.window.get_geometry()
         origin = self.window.translate_coords(self.root, 0, 0)
-        return (-origin.x, -origin.y, geometry.width, geometry.height)
+        return Rect(-origin.x, -origin.y, geometry.width, geometry.height)
 
     def frame(self):
         """The window with the window manager's frame, or None before it is framed."""
@@ -74,32 +74,26 @@ class Screen:
         if extents is None:
             return None
         left, right, top, bottom = extents.value
-        x, y, w, h = self.client()
-        return (x - left, y - top, w + left + right, h + top + bottom)
+        client = self.client()
+        return Rect(client.x - left, client.y - top, client.width + left + right,
+                    client.height + top + bottom)
 
     def pixels(self):
         """The window's pixels as the display shows them: a function of (x, y) to (r, g, b)."""
-        _, _, w, h = self.client()
-        image = self.window.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
+        client = self.client()
+        image = self.window.get_image(0, 0, client.width, client.height, X.ZPixmap, 0xFFFFFFFF)
         data = image.data
 
         def at(x, y):
-            i = (y * w + x) * 4
+            i = (y * client.width + x) * 4
             return (data[i + 2], data[i + 1], data[i])
         return at
 
 
 def centred(frame, area):
     """How far the frame's centre lies from the work area's centre, across and down."""
-    fx, fy, fw, fh = frame
-    ax, ay, aw, ah = area
-    return (abs((2 * fx + fw) - (2 * ax + aw)) / 2, abs((2 * fy + fh) - (2 * ay + ah)) / 2)
-
-
-def inside(inner, outer):
-    ix, iy, iw, ih = inner
-    ox, oy, ow, oh = outer
-    return ix >= ox and iy >= oy and ix + iw <= ox + ow and iy + ih <= oy + oh
+    return (abs((2 * frame.x + frame.width) - (2 * area.x + area.width)) / 2,
+            abs((2 * frame.y + frame.height) - (2 * area.y + area.height)) / 2)
 
 
 class DesktopRun(Running):
@@ -121,12 +115,11 @@ class DesktopRun(Running):
     def on_screen(self, accessible):
         """An accessible's rectangle in the X server's pixels: the accessibility tree may give
         them in the toolkit's own, scaled, units."""
-        x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        wx, wy, ww, _ = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        cx, cy, cw, _ = self.screen.client()
-        ratio = cw / ww
-        return (round(cx + (x - wx) * ratio), round(cy + (y - wy) * ratio),
-                round(w * ratio), round(h * ratio))
+        box, window, client = extents(accessible), extents(self.window), self.screen.client()
+        ratio = client.width / window.width
+        return Rect(round(client.x + (box.x - window.x) * ratio),
+                    round(client.y + (box.y - window.y) * ratio),
+                    round(box.width * ratio), round(box.height * ratio))
 
     def end(self):
         self.screen.close()
@@ -148,12 +141,6 @@ def start(desktop, options, shot):
         run.end()
 
 
-def focus_after_tab(run, previous):
-    run.key("Tab")
-    return wait_until(lambda: (lambda now: now if now and now != previous else None)(
-        run.focused()), "the focus to move on from " + str(previous), timeout=5)
-
-
 def test_fits_tabs_and_grades(start, facts, program, scale):
     env = {"QT_SCALE_FACTOR": str(scale)} if scale != 1 else {}
     run = start(program, f"scale-{scale}", env)
@@ -161,44 +148,20 @@ def test_fits_tabs_and_grades(start, facts, program, scale):
                        "the window framed and centred: frame %s, area %s"
                        % (run.screen.frame(), run.screen.work_area()), timeout=10)
     area = run.screen.work_area()
-    assert inside(frame, area), f"frame {frame} outside the work area {area}"
+    assert frame.inside(area), f"frame {frame} outside the work area {area}"
     client = run.screen.client()
 
-    def seen(accessible, what):
-        where = run.on_screen(accessible)
-        assert inside(where, client), f"{what} at {where}, outside {client}"
+    def seen(name, accessible=None):
+        where = run.on_screen(accessible or run.control(name))
+        assert where.inside(client), f"{name} at {where}, outside {client}"
 
     # Once round without ticking: every control is reached and shown. Then once more, ticking
     # the right answers on the way, and grading.
-    boxes = run.all_boxes()
-    names = [box.name for box in boxes]
+    names = [box.name for box in run.all_boxes()]
     right = {run.boxes(q)[k - 1].name for q, k in enumerate(facts[program]["right"], start=1)}
-
-    def control(name):
-        return boxes[names.index(name)] if name in names else run.button(name)
-
-    focused = wait_until(run.focused, "the focus", timeout=5)
-    visited = [focused]
-    for _ in range(len(names) + 1):
-        focused = focus_after_tab(run, focused)
-        seen(control(focused), focused)
-        visited.append(focused)
-    assert visited == names + [GRADE, EXIT]
-
-    mark = None
-    for _ in range(len(names) + 2):
-        focused = focus_after_tab(run, focused)
-        accessible = control(focused)
-        seen(accessible, focused)
-        if focused in right:
-            run.key("space")
-            wait_until(lambda: state(accessible, pyatspi.STATE_CHECKED), focused)
-        if focused == GRADE:
-            run.key("space")
-            mark = wait_until(run.mark, "a mark", timeout=5)
-            seen(children(run.form, pyatspi.ROLE_LABEL)[0], "the mark")
-            break
-    assert mark == "5"
+    assert run.tab_round(seen) == names + [GRADE, EXIT, names[0]]
+    assert run.tab_and_grade(right, seen) == "5"
+    seen("the mark", children(run.form, pyatspi.ROLE_LABEL)[0])
 
 
 @pytest.mark.parametrize("palette", ["default"] + list(PALETTES))

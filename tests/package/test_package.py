@@ -14,7 +14,7 @@ import subprocess
 
 import pytest
 
-from harness import ENDING_SECONDS, EXIT, Running, read_programs, wait_until
+from harness import EXIT, Running, read_programs, wait_until
 
 TOOLS = ("cpack", "dpkg-deb", "dpkg-shlibdeps", "objdump", "lintian")
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -178,6 +178,6 @@ def test_unpacked_program_starts_and_exits(desktop, unpacked, programs, tmp_path
     try:
         assert started.title() == "Тест"
         started.click(wait_until(lambda: started.button(EXIT), "the exit button"))
-        assert started.process.wait(timeout=ENDING_SECONDS) == 0
+        assert started.status() == 0
     finally:
         started.end()

@@ -10,10 +10,11 @@ import os
 import resource
 import signal
 import subprocess
+import tempfile
 
 from Xlib import X, display, error, protocol
 
-from harness import end_process, wait_until
+from harness import Rect, end_process, wait_until
 
 # A daemon that a program starts and leaves behind is reparented to its nearest subreaper; with
 # the test process as one, it shows as a child of ours that no test started.
@@ -198,9 +199,12 @@ class Start:
             if limits:
                 limits()
         self.command = list(wrapper) + list(command)
+        # To a file, not a pipe that nothing reads until the end: a program that writes more than
+        # a pipe holds would stop there.
+        self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(self.command, env=environment,
-                                        cwd=sandbox.folders["cwd"], stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True, preexec_fn=prepare)
+                                        cwd=sandbox.folders["cwd"], stdout=subprocess.DEVNULL,
+                                        stderr=self._errors, text=True, preexec_fn=prepare)
         self.display = environment.get("DISPLAY")
         self.x = display.Display(self.display) if self.display else None
         self.status = None
@@ -222,15 +226,16 @@ class Start:
         """The window's place and size on the root window, in the X server's pixels."""
         g = window.get_geometry()
         origin = window.translate_coords(self.x.screen().root, 0, 0)
-        return (-origin.x, -origin.y, g.width, g.height)
+        return Rect(-origin.x, -origin.y, g.width, g.height)
 
     def frame(self, window):
         """The window with the window manager's frame, as geometry() gives the window."""
         extents = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
                                            X.AnyPropertyType)
         left, right, top, bottom = extents.value if extents else (0, 0, 0, 0)
-        x, y, w, h = self.geometry(window)
-        return (x - left, y - top, w + left + right, h + top + bottom)
+        inner = self.geometry(window)
+        return Rect(inner.x - left, inner.y - top, inner.width + left + right,
+                    inner.height + top + bottom)
 
     def colours(self, window):
         """How many colours the window shows: one where nothing is drawn."""
@@ -247,19 +252,22 @@ class Start:
             window=window, client_type=self.x.intern_atom("WM_PROTOCOLS"),
             data=(32, [self.x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])),
             event_mask=X.NoEventMask)
-        self.x.flush()
+        # A round trip: the X server carries out what a connection sent before it goes.
+        self.x.sync()
         return self.wait()
 
     def wait(self, timeout=30):
         try:
-            _, self.stderr = self.process.communicate(timeout=timeout)
+            self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.process.kill()
-            _, self.stderr = self.process.communicate()
+            self.process.wait()
         finally:
             if self.x:
                 self.x.close()
                 self.x = None
+        self._errors.seek(0)
+        self.stderr = self._errors.read()
         self.status = self.process.returncode
         return self.status
 

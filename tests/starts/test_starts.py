@@ -18,7 +18,7 @@ import tempfile
 import pytest
 from Xlib import X
 
-from harness import wait_until
+from harness import Rect, wait_until
 from hostile import Sandbox, Start, XServer
 
 # The client area in the window's own pixels, at scale 1.
@@ -429,14 +429,15 @@ def placed_on(start, window, area):
     whole where it fits and taking the area where it does not (the rows here either fit or are
     too big both ways)."""
     def size():
-        _, _, w, h = start.frame(window)
-        _, _, inner_w, inner_h = start.geometry(window)
-        return (min(CLIENT[0] + w - inner_w, area[2]), min(CLIENT[1] + h - inner_h, area[3]))
+        frame, inner = start.frame(window), start.geometry(window)
+        return (min(CLIENT[0] + frame.width - inner.width, area.width),
+                min(CLIENT[1] + frame.height - inner.height, area.height))
 
     def placed():
-        x, y, w, h = start.frame(window)
-        return ((w, h) == size() and abs(2 * (x - area[0]) + w - area[2]) <= 1
-                and abs(2 * (y - area[1]) + h - area[3]) <= 1)
+        frame = start.frame(window)
+        return ((frame.width, frame.height) == size()
+                and abs(2 * (frame.x - area.x) + frame.width - area.width) <= 1
+                and abs(2 * (frame.y - area.y) + frame.height - area.height) <= 1)
     try:
         wait_until(placed, "the window placed")
     except AssertionError:
@@ -450,12 +451,12 @@ LARGE_RIGHT = ("DUMMY0", "1280x1024", 800, 0)
 MONITORS = {
     # A laptop's panel beside a projector: the primary gets the window, wherever the pointer is.
     "primary on the right, pointer on it":
-        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (1440, 512), (800, 0, 1280, 1024)),
+        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (1440, 512), Rect(800, 0, 1280, 1024)),
     "primary on the right, pointer on the other":
-        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (400, 300), (800, 0, 1280, 1024)),
+        ([SMALL_LEFT + (False,), LARGE_RIGHT + (True,)], (400, 300), Rect(800, 0, 1280, 1024)),
     # A primary too small for the whole window: it takes the primary's area, scrolled.
     "small primary on the left":
-        ([SMALL_LEFT + (True,), LARGE_RIGHT + (False,)], (1440, 512), (0, 0, 800, 600)),
+        ([SMALL_LEFT + (True,), LARGE_RIGHT + (False,)], (1440, 512), Rect(0, 0, 800, 600)),
 }
 
 
@@ -479,12 +480,13 @@ def test_two_monitors(binary, dummy_x, sandbox, case, window_manager):
 MONITORS_GONE = {
     # The projector on the right, the primary, unplugged: the window goes to the one left.
     "primary unplugged": ([("DUMMY0", "1024x768", 0, 0, False), ("DUMMY1", "1280x1024", 1024, 0, True)],
-                          (1024, 0, 1280, 1024),
-                          [("--output", "DUMMY1", "--off")], (0, 0, 1024, 768)),
+                          Rect(1024, 0, 1280, 1024),
+                          [("--output", "DUMMY1", "--off")], Rect(0, 0, 1024, 768)),
     # The only monitor switched off, and on again at a lower resolution.
-    "only monitor off and on": ([("DUMMY0", "1280x1024", 0, 0, True)], (0, 0, 1280, 1024),
+    "only monitor off and on": ([("DUMMY0", "1280x1024", 0, 0, True)], Rect(0, 0, 1280, 1024),
                                 [("--output", "DUMMY0", "--off"),
-                                 ("--output", "DUMMY0", "--mode", "640x480")], (0, 0, 640, 480)),
+                                 ("--output", "DUMMY0", "--mode", "640x480")],
+                                Rect(0, 0, 640, 480)),
 }
 
 
@@ -524,11 +526,11 @@ def test_resolution_change(binary, dummy_x, sandbox, mode, window_manager):
     start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
     window = start.window()
     assert window is not None, f"status {start.wait()}: {start.stderr}"
-    placed_on(start, window, (0, 0, 1280, 1024))
+    placed_on(start, window, Rect(0, 0, 1280, 1024))
     for screen in (mode, "1280x1024"):
         dummy_x.xrandr("--output", "DUMMY0", "--mode", screen)
         width, height = map(int, screen.split("x"))
-        placed_on(start, window, (0, 0, width, height))
+        placed_on(start, window, Rect(0, 0, width, height))
         shown(start, window)
     ends_cleanly(start, window)
 
@@ -551,11 +553,11 @@ def test_scaled_window_fits(binary, xvfb, sandbox, setting, factor, drawn):
     assert window is not None, f"status {start.wait()}: {start.stderr}"
     if drawn:
         shown(start, window)
-    x, y, w, h = start.geometry(window)
-    assert x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024, (x, y, w, h)
+    placed = start.geometry(window)
+    assert placed.inside(Rect(0, 0, 1280, 1024)), placed
     # Short of the screen by less than two logical pixels: the one the floor drops, and one
     # where the toolkit's rounding hides whether it fits.
-    assert w > 1280 - 2 * factor and h > 1024 - 2 * factor, (x, y, w, h)
+    assert placed.width > 1280 - 2 * factor and placed.height > 1024 - 2 * factor, placed
     ends_cleanly(start, window)
 
 

@@ -26,8 +26,8 @@ import pytest
 from gi.repository import GLib
 from Xlib import X, display
 
-from harness import (Running, application_of, children, end_process, program_environment,
-                     state, wait_until, xdotool)
+from harness import (EXIT, GRADE, Rect, Running, application_of, children, end_process,
+                     extents, program_environment, wait_until, xdotool)
 
 # The picture's text alternative.
 PICTURE = "Хвойное дерево в снегу"
@@ -54,7 +54,8 @@ background-color=0xff2e5a87
 
 
 def scene_graph(compositor_env):
-    """Weston's scene graph: the output and every view, as (description, rect, opaque)."""
+    """Weston's scene graph: the output and every view, as (description, rect, opaque), each a
+    Rect, opaque None where weston names no opaque region."""
     text = subprocess.run(["weston-debug", "scene-graph"], capture_output=True, text=True,
                           timeout=10, env={**os.environ, **compositor_env}).stdout
     views, output = [], None
@@ -63,19 +64,14 @@ def scene_graph(compositor_env):
         where = re.search(r"position: " + point, block)
         if not where:
             continue
-        rect = tuple(int(v) for v in where.groups())
+        rect = Rect.corners(*(int(v) for v in where.groups()))
         if block.lstrip().startswith("Output"):
             output = rect
             continue
         opaque = re.search(r"opaque: " + point, block)
         views.append((block.splitlines()[0].strip(), rect,
-                      tuple(int(v) for v in opaque.groups()) if opaque else None))
+                      Rect.corners(*(int(v) for v in opaque.groups())) if opaque else None))
     return output, views
-
-
-def inside(inner, outer):
-    return (inner[0] >= outer[0] and inner[1] >= outer[1] and inner[2] <= outer[2]
-            and inner[3] <= outer[3])
 
 
 class Weston:
@@ -157,8 +153,7 @@ class WaylandRun(Running):
         env = program_environment(HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                   QT_QPA_PLATFORM=None, **weston.env(),
                                   DISPLAY=weston.xwayland if way == "xwayland" else None)
-        self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE)
+        self._start([path], env)
         try:
             wait_until(self._find_window, self.name + "'s window in the accessibility tree",
                        timeout=30)
@@ -181,22 +176,14 @@ class WaylandRun(Running):
         except GLib.GError:
             return None
 
-    def focused_control(self):
-        for accessible in self.all_boxes() + children(self.form, pyatspi.ROLE_PUSH_BUTTON):
-            if state(accessible, pyatspi.STATE_FOCUSED):
-                return accessible
-        return None
-
     def in_window(self, accessible):
-        """An accessible's rectangle in the window's own coordinates, left, top, right, bottom:
-        natively the program does not know where on the screen its window lies."""
-        x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        wx, wy, _, _ = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return (x - wx, y - wy, x - wx + w, y - wy + h)
+        """An accessible's rectangle in the window's own coordinates: natively the program does
+        not know where on the screen its window lies."""
+        box, window = extents(accessible), extents(self.window)
+        return box._replace(x=box.x - window.x, y=box.y - window.y)
 
     def window_rect(self):
-        _, _, w, h = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return (0, 0, w, h)
+        return extents(self.window)._replace(x=0, y=0)
 
     def view(self):
         """The window as the compositor shows it, title bar and all, and its client part, in
@@ -207,9 +194,9 @@ class WaylandRun(Running):
             if self.way == "native" and f"PID {self.process.pid}," in description:
                 return rect, opaque
             if self.way == "xwayland" and "role xdg_toplevel" not in description:
-                wide = opaque and (rect[2] - rect[0]) - (opaque[2] - opaque[0]) > 2 * X_FRAME_SHADOW
+                wide = opaque and rect.width - opaque.width > 2 * X_FRAME_SHADOW
                 m = X_FRAME_SHADOW if wide else 0
-                return (rect[0] + m, rect[1] + m, rect[2] - m, rect[3] - m), opaque
+                return Rect(rect.x + m, rect.y + m, rect.width - 2 * m, rect.height - 2 * m), opaque
         return None
 
     def settled_view(self, where):
@@ -222,7 +209,7 @@ class WaylandRun(Running):
             last[0] = self.view()
             time.sleep(1)
             still = last[0] is not None and last[0] == self.view()
-            return last[0] if still and inside(last[0][0], where) else None
+            return last[0] if still and last[0][0].inside(where) else None
         try:
             return wait_until(settled, self.name + "'s window mapped and still", timeout=30)
         except AssertionError:
@@ -255,11 +242,11 @@ def test_fits_tabs_and_grades(weston, program, way, facts, options):
         panels = [rect for description, rect, _ in views if "panel for output" in description]
         assert len(panels) == 1, views
         # The panel lies along the top: the free area is the output below it.
-        free = (output[0], panels[0][3], output[2], output[3])
+        free = Rect.corners(output.x, panels[0].bottom, output.right, output.bottom)
         window, client = run.settled_view(free)
         print(f"{program}, {way}: window {window}, free area {free}")
-        assert inside(window, free), f"window {window} outside the free area {free}"
-        assert client and inside(client, window), f"client {client} in {window}"
+        assert window.inside(free), f"window {window} outside the free area {free}"
+        assert client and client.inside(window), f"client {client} in {window}"
 
         # The picture is an image to assistive tools, named by what it shows.
         assert [image.name for image in children(run.form, pyatspi.ROLE_IMAGE)] == [PICTURE]
@@ -267,34 +254,13 @@ def test_fits_tabs_and_grades(weston, program, way, facts, options):
         # Once round without ticking, then once more ticking the right answers and grading.
         names = [box.name for box in run.all_boxes()]
         right = {names[sum(facts["options"][:q]) + k - 1] for q, k in enumerate(facts["right"])}
-        focused = wait_until(run.focused_control, "the focus", timeout=10)
-        assert focused.name == names[0]
-        visited, mark = [focused.name], None
-        for round_ in (1, 2):
-            if round_ == 2 and focused.name in right:
-                xdotool("key", "space")
-                wait_until(lambda: state(focused, pyatspi.STATE_CHECKED), focused.name)
-            for _ in range(len(names) + 2):
-                previous = focused.name
-                xdotool("key", "Tab")
-                focused = wait_until(lambda: (lambda now: now if now and now.name != previous
-                                              else None)(run.focused_control()),
-                                     "the focus to move on from " + previous, timeout=5)
-                where = run.in_window(focused)
-                assert inside(where, run.window_rect()), \
-                    f"{focused.name} at {where}, outside {run.window_rect()}"
-                if round_ == 1:
-                    visited.append(focused.name)
-                elif focused.name in right:
-                    xdotool("key", "space")
-                    wait_until(lambda: state(focused, pyatspi.STATE_CHECKED), focused.name)
-                elif focused.name == "Оценка":
-                    xdotool("key", "space")
-                    mark = wait_until(run.mark, "a mark", timeout=5)
-                    break
-            if round_ == 1:
-                assert visited == names + ["Оценка", "Выход", names[0]]
-        assert mark == "5"
+
+        def seen(name):
+            where = run.in_window(run.control(name))
+            assert where.inside(run.window_rect()), \
+                f"{name} at {where}, outside {run.window_rect()}"
+        assert run.tab_round(seen) == names + [GRADE, EXIT, names[0]]
+        assert run.tab_and_grade(right, seen) == "5"
         os.makedirs(options.shot_dir, exist_ok=True)
         shot = f"{program.replace(' ', '_')}-{options.size}-scale-{options.scales}-{way}.png"
         assert weston.shot(os.path.join(options.shot_dir, shot)), "no screenshot taken"

@@ -15,10 +15,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.s
     --screen 3840x2160 --qt-test)
 
 # The engine and the window's pure functions.
-morvela_add_qt_test(tst_test_definition LIBRARIES morvela_test_definitions)
-morvela_add_qt_test(tst_answer_sheet LIBRARIES morvela_test_definitions)
-morvela_add_qt_test(tst_answer_sheet_model LIBRARIES morvela_test_definitions)
-morvela_add_qt_test(tst_window_size LIBRARIES morvela_window)
+morvela_add_qt_test(tst_test_definition LABELS unit wine LIBRARIES morvela_test_definitions)
+morvela_add_qt_test(tst_answer_sheet LABELS unit wine LIBRARIES morvela_test_definitions)
+morvela_add_qt_test(tst_answer_sheet_model LABELS unit wine LIBRARIES morvela_test_definitions)
+morvela_add_qt_test(tst_window_size LABELS unit wine LIBRARIES morvela_window)
 set(wine_unit tst_test_definition tst_answer_sheet tst_answer_sheet_model tst_window_size)
 
 # The real window, through Qt's Windows platform: the rule and its keys, what assistive tools
@@ -28,15 +28,16 @@ set(wine_unit tst_test_definition tst_answer_sheet tst_answer_sheet_model tst_wi
 set(wine_window)
 foreach(test IN ITEMS tst_window_rule tst_window_accessibility tst_window_text_fit
                       tst_window_title_bar)
-    morvela_add_qt_test(${test} LIBRARIES morvela_test_definitions morvela_window)
+    morvela_add_qt_test(${test} LABELS window wine
+        LIBRARIES morvela_test_definitions morvela_window)
     list(APPEND wine_window ${test})
 endforeach()
-morvela_add_qt_test(tst_focus_mark LIBRARIES morvela_window)
-morvela_add_qt_test(tst_window_monkey LIBRARIES morvela_test_definitions morvela_window)
+morvela_add_qt_test(tst_focus_mark LABELS window wine LIBRARIES morvela_window)
+morvela_add_qt_test(tst_window_monkey LABELS window wine
+    LIBRARIES morvela_test_definitions morvela_window)
 list(APPEND wine_window tst_focus_mark tst_window_monkey)
 
-set_tests_properties(${wine_unit} PROPERTIES LABELS "unit;wine" TIMEOUT 300)
-set_tests_properties(${wine_window} PROPERTIES LABELS "window;wine" TIMEOUT 300)
+set_tests_properties(${wine_unit} ${wine_window} PROPERTIES TIMEOUT 300)
 # Many windows, each slow to come up under Wine.
 set_tests_properties(tst_window_rule tst_window_accessibility PROPERTIES TIMEOUT 900)
 
