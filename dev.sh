@@ -4,12 +4,14 @@
 
 # Installs from Debian whatever is missing, builds the project, then starts Morvela ("run") or
 # runs every test ("test"). Running needs only the build packages; the tests need more.
+# "windows" cross-builds the programs for Windows, their installer and portable archive, and tests
+# them under Wine (windows/build_qt.sh builds Qt for Windows the first time).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-usage() { echo "usage: $0 run|test" >&2; exit 2; }
+usage() { echo "usage: $0 run|test|windows" >&2; exit 2; }
 [ $# -eq 1 ] || usage
-case "$1" in run | test) ;; *) usage ;; esac
+case "$1" in run | test | windows) ;; *) usage ;; esac
 
 run_packages=(
     cmake g++ make qt6-base-dev
@@ -44,8 +46,20 @@ test_packages=(
     # clients, and Qt's Wayland plugin for the programs' native run
     weston xwayland qt6-wayland
 )
+windows_packages=(
+    # Qt's source from Debian, and its build
+    dpkg-dev ninja-build
+    g++-mingw-w64-x86-64-posix # the cross compiler, whose posix threads std::thread needs
+    nsis zip # the installer and the portable archive
+    wine wine64 fonts-wine # the tests: Wine and its own fonts
+    # the tests: a private X server, real input, and the harness they share with the Linux tests
+    xvfb xdotool python3-xlib python3-pytest python3-pyatspi
+)
 packages=("${run_packages[@]}")
-[ "$1" = run ] || packages+=("${test_packages[@]}")
+case "$1" in
+test) packages+=("${test_packages[@]}") ;;
+windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -77,6 +91,15 @@ cmake --build --preset default --parallel "$jobs"
 case "$1" in
 run)
     exec build/first_test/Morvela
+    ;;
+windows)
+    # The cross build runs the native build's tools, built above: the pictures' and icons'
+    # makers, and for the tests the answer key and the screenshots.
+    MORVELA_QT_WINDOWS=$(windows/build_qt.sh)
+    export MORVELA_QT_WINDOWS
+    cmake --preset windows
+    cmake --build --preset windows --parallel "$jobs"
+    exec ctest --preset windows --parallel "$jobs"
     ;;
 test)
     # Every run, whatever the one before gives: as built, then with AddressSanitizer and

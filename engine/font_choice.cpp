@@ -13,9 +13,14 @@
 
 namespace {
 
-// Stands in for a face the desktop lacks ("MS Sans Serif" on Linux); narrow enough that every
-// caption fits its rectangle, and with Cyrillic.
+// Stands in for a face the desktop lacks ("MS Sans Serif" on Linux, or on a Windows whose copy of
+// it has no Cyrillic); narrow enough that every caption fits its rectangle, and with Cyrillic. On
+// Windows, the TrueType face that took over from that bitmap face, of the same widths.
+#ifdef Q_OS_WIN
+const QString kStandInFace = QStringLiteral("Microsoft Sans Serif");
+#else
 const QString kStandInFace = QStringLiteral("Liberation Sans");
+#endif
 
 struct CharacterSet
 {

@@ -55,7 +55,7 @@ DOC = "./usr/share/doc/morvela/"
 DOC_FILES = ("changelog.gz", "copyright", "README.md", "README.ru.md", "offline-bundle.sh",
              "assets/screenshots/morvela.png", "assets/screenshots/morvela-1.png",
              "assets/screenshots/morvela-high-contrast.png",
-             "assets/screenshots/morvela-wayland.png")
+             "assets/screenshots/morvela-wayland.png", "assets/screenshots/morvela-windows.png")
 
 
 def test_files(deb, options):

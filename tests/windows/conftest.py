@@ -1,0 +1,52 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The fixtures of the tests under Wine: the command line, and one private Wine desktop (Xvfb and
+a Wine prefix of its own) for the whole run, ended and removed at its end."""
+
+import json
+import os
+import subprocess
+import sys
+
+import pytest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from wine import WineDesktop  # noqa: E402
+
+
+def pytest_addoption(parser):
+    parser.addoption("--build-dir", required=True, help="the Windows build (build-windows)")
+    parser.addoption("--morvela-version", required=True)
+    parser.addoption("--content-dir", required=True, help="tests/content")
+    parser.addoption("--facts", required=True, help="program_facts of the native build")
+    parser.addoption("--window-shot", required=True, help="window_shot of the native build")
+    parser.addoption("--shot-dir", required=True)
+
+
+def pytest_generate_tests(metafunc):
+    if "program" in metafunc.fixturenames:
+        tsv = os.path.join(metafunc.config.getoption("build_dir"), "programs.tsv")
+        with open(tsv, encoding="utf-8") as lines:
+            programs = [line.rstrip("\n").split("\t") for line in lines if line.strip()]
+        metafunc.parametrize("program", [(name, row) for _, name, _, row in programs],
+                             ids=[row for _, _, _, row in programs])
+
+
+@pytest.fixture(scope="session")
+def options(request):
+    return request.config.option
+
+
+@pytest.fixture(scope="session")
+def facts(options):
+    return json.loads(subprocess.run([options.facts], check=True, capture_output=True,
+                                     text=True).stdout)
+
+
+@pytest.fixture(scope="session")
+def wine():
+    desktop = WineDesktop.start(size="1280x1024")
+    yield desktop
+    desktop.stop()
