@@ -122,7 +122,7 @@ bool JoinRuntimeFolder(const std::string &path)
 
 // Without a runtime folder it can use (none named, or one that is not the user's alone), the
 // toolkit falls back to one in the temporary folder, runtime-<user>, and leaves it there; the run
-// has it made, or joined, as the programs' shared one before the toolkit looks for it.
+// uses the programs' shared one there instead, and the toolkit is told so.
 void ShareRuntimeFolder()
 {
     if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")))
@@ -140,6 +140,10 @@ void ShareRuntimeFolder()
     bool joined = false;
     for (int attempt = 0; attempt < 3 && !joined; ++attempt)
         joined = JoinRuntimeFolder(path);
+    // Named, the folder is the one the toolkit uses: it neither warns nor makes one where an
+    // unusable XDG_RUNTIME_DIR points.
+    if (UsableRuntimeFolder(path.c_str()))
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path));
     if (!joined)
         return;
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
