@@ -349,8 +349,9 @@ def test_runtime_folder_of_another_user_kept(binary, xvfb, sandbox):
 
 
 def test_display_gone_leaves_no_runtime_folder(binary, scratch, sandbox):
-    """Where the X server ends under the program, the toolkit ends it with status 1 itself; the
-    runtime folder the run used goes all the same."""
+    """Where the X server goes under the program (it crashed, or XWayland was killed), the
+    toolkit ends the program with status 1 itself; the runtime folder the run used goes all the
+    same."""
     folder = os.path.join(scratch, "x")
     os.mkdir(folder)
     server = XServer(folder)
@@ -362,7 +363,10 @@ def test_display_gone_leaves_no_runtime_folder(binary, scratch, sandbox):
         start.x.close()
         start.x = None
     finally:
-        server.end()
+        server.x.close()
+        # At once, as a crash ends it: a terminated Xvfb may take its time over its clients.
+        server.process.kill()
+        server.process.wait(timeout=30)
     ends_cleanly(start, status=1)
 
 
