@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 
 import pytest
-from Xlib import X
+from Xlib import X, error
 
 from harness import Rect, wait_until
 from hostile import Sandbox, Start, XServer
@@ -74,10 +74,13 @@ def outcome(command, sandbox, display, timeout=10, **how):
             wait_until(lambda: start.colours(window) >= 3, "the bare window drawn", 5)
             status = start.close(window)
             result = "window" if status == 0 else f"a window, then status {status}"
-    except AssertionError:
+    except (AssertionError, error.XError):
+        # No window drawn in time, or the window gone with the process: under a low limit a
+        # bare window may be mapped and then die drawing it.
+        ended = start.process.poll() is not None
         start.process.kill()
         start.wait()
-        result = "no window"
+        result = start.status if ended else "no window"
     start.traces()  # ends whatever it left running
     return result
 
