@@ -52,14 +52,24 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString
 }
 
 // "Morvela 1" typed without quotes starts "Morvela" with the argument "1": the arguments, joined
-// to the program's name with blanks, then name a program installed beside it.
-bool NamesProgramBeside(const std::string &name)
+// to the program's name with blanks, then name a program installed beside it. Windows' command
+// prompt finds "Morvela 1.exe" for "Morvela 1", so the name is taken without the extension of the
+// program's own file, typed or not, and looked up with it.
+std::string NameBeside(const std::string &program, int argc, char *argv[])
 {
     const std::filesystem::path self = PlatformSession::ProgramFile();
     if (self.empty())
-        return false;
-    const QFileInfo other(QString::fromStdString((self.parent_path() / name).string()));
-    return other.isFile() && other.isExecutable();
+        return {};
+    const std::string extension = self.extension().string();
+    std::string typed = program;
+    if (!extension.empty() && QString::fromLocal8Bit(typed).endsWith(
+                                  QString::fromStdString(extension), Qt::CaseInsensitive))
+        typed.resize(typed.size() - extension.size());
+    for (int i = 1; i < argc; ++i)
+        typed += std::string(" ") + argv[i];
+    const QFileInfo other(
+        QString::fromStdString((self.parent_path() / (typed + extension)).string()));
+    return other.isFile() && other.isExecutable() ? typed : std::string();
 }
 
 // Empty when the program may start; otherwise the one line that says why it does not, in the
@@ -68,9 +78,6 @@ QString Refusal(const std::string &program, int argc, char *argv[])
 {
     if (argc <= 1)
         return {};
-    std::string typed = program;
-    for (int i = 1; i < argc; ++i)
-        typed += std::string(" ") + argv[i];
     // What was typed is quoted on one line: a line break or another control character in it
     // shows as a question mark.
     const auto quoted = [](const std::string &text) {
@@ -82,11 +89,11 @@ QString Refusal(const std::string &program, int argc, char *argv[])
         return line;
     };
     const QString name = quoted(program);
-    if (NamesProgramBeside(typed))
+    if (const std::string beside = NameBeside(program, argc, argv); !beside.empty())
         return UserMessages::Translate("ProgramStart",
                                        "%1: this program takes no arguments; to start \"%2\", put "
                                        "its name in quotes: \"%2\"")
-            .arg(name, quoted(typed));
+            .arg(name, quoted(beside));
     return UserMessages::Translate("ProgramStart", "%1: this program takes no arguments").arg(name);
 }
 

@@ -186,6 +186,19 @@ def test_argument_refused(wine, program, language, line):
     assert f"{name}.exe: {line}" in error
 
 
+@pytest.mark.parametrize("command", [
+    [f"{FOLDER}\\Morvela.exe", "1"],
+    # As a teacher types it in a command prompt, in the programs' folder: without the ".exe".
+    ["cmd", "/c", f'cd /d "{FOLDER}" && Morvela 1'],
+], ids=["the file's path", "typed in a command prompt"])
+def test_unquoted_name_of_the_other_program(wine, command):
+    run = wine.start_program(*command, env={"LANG": "en_GB.UTF-8", "LC_ALL": "en_GB.UTF-8"})
+    _, error = run.communicate(timeout=60)
+    wine.wait()
+    assert run.returncode == 2, error
+    assert 'to start "Morvela 1", put its name in quotes: "Morvela 1"' in error, error
+
+
 def tree(folder):
     return {os.path.relpath(os.path.join(where, name), folder): os.path.getsize(os.path.join(where, name))
             for where, _, names in os.walk(folder) for name in names}
