@@ -12,6 +12,8 @@
 # Kept between runs, in MORVELA_DEBIAN13_CACHE (default /var/cache/morvela/debian13): the
 # bootstrapped root as it was before anything was installed (made anew when a week old), and the
 # packages apt downloaded (apt checks each against the archive's signed lists before using it).
+# Runs at the same time share the cache: one bootstraps while the others wait, and each gives apt
+# a folder of its own, linked from the cache, whose new packages go back into it at the end.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cache=${MORVELA_DEBIAN13_CACHE:-/var/cache/morvela/debian13}
@@ -36,6 +38,8 @@ security_mirror=$(mirror_of "$codename-security")
 [ -n "$mirror" ] || { echo "$0: no apt source of this machine serves $codename" >&2; exit 1; }
 
 mkdir -p "$cache/archives"
+exec {cache_lock}>"$cache/lock"
+flock "$cache_lock"
 base="$cache/$suite-minbase.tar"
 if [ -z "$(find "$base" -mtime -7 2>/dev/null)" ]; then
     echo "== bootstrapping $suite from $mirror"
@@ -45,9 +49,14 @@ if [ -z "$(find "$base" -mtime -7 2>/dev/null)" ]; then
     tar -C "$fresh" -cf "$base.new" . && mv "$base.new" "$base"
     rm -rf --one-file-system "$fresh" "$fresh.log"
 fi
+flock --unlock "$cache_lock"
 
 root=$(mktemp -d /var/tmp/morvela-debian13.XXXXXX)
 offline=$(mktemp -d /var/tmp/morvela-offline.XXXXXX)
+# apt locks its folder of packages for the whole download: a run with the cache's own would wait
+# for, or fail beside, another run's apt.
+archives=$(mktemp -d "$cache/run.XXXXXX")
+find "$cache/archives" -maxdepth 1 -name '*.deb' -exec ln -t "$archives" {} +
 mounts=()
 take_down() {
     # Whatever is still running in the root was started by this run.
@@ -59,6 +68,16 @@ take_down() {
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         umount "${mounts[i]}" || umount --lazy "${mounts[i]}" || true
     done
+    # The packages this run downloaded go into the cache. A package is never written into once
+    # it is in the folder (apt downloads into partial/ and renames), so a link shares nothing
+    # that changes.
+    flock "$cache_lock"
+    for package in "$archives"/*.deb; do
+        [ ! -f "$package" ] || [ -e "$cache/archives/${package##*/}" ] ||
+            ln "$package" "$cache/archives/"
+    done
+    flock --unlock "$cache_lock"
+    rm -rf --one-file-system "$archives"
     # Never delete through a mount that failed to go: that would reach into the host.
     for folder in "$root" "$offline"; do
         if findmnt --list --noheadings --output TARGET | grep -q "^$folder"; then
@@ -88,7 +107,7 @@ bind /proc /proc
 bind /sys /sys
 bind /dev /dev
 bind /dev/pts /dev/pts
-bind "$cache/archives" /var/cache/apt/archives
+bind "$archives" /var/cache/apt/archives
 
 # The project as a fresh clone has it: its tracked files, nothing built.
 mkdir "$root/src"
