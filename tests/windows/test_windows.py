@@ -189,10 +189,11 @@ def test_argument_refused(wine, program, language, line):
 @pytest.mark.parametrize("command", [
     [f"{FOLDER}\\Morvela.exe", "1"],
     # As a teacher types it in a command prompt, in the programs' folder: without the ".exe".
-    ["cmd", "/c", f'cd /d "{FOLDER}" && Morvela 1'],
+    ["cmd", "/c", "Morvela", "1"],
 ], ids=["the file's path", "typed in a command prompt"])
 def test_unquoted_name_of_the_other_program(wine, command):
-    run = wine.start_program(*command, env={"LANG": "en_GB.UTF-8", "LC_ALL": "en_GB.UTF-8"})
+    run = wine.start_program(*command, cwd=FOLDER,
+                             env={"LANG": "en_GB.UTF-8", "LC_ALL": "en_GB.UTF-8"})
     _, error = run.communicate(timeout=60)
     wine.wait()
     assert run.returncode == 2, error

@@ -7,7 +7,7 @@ the window of a program read from the X server, pixel by pixel, as Wine draws it
 
     desktop = WineDesktop.start(size="1280x1024")
     desktop.run(args, **popen) -> CompletedProcess, once every process it started has ended
-    desktop.start_program(windows_path, *args) -> Popen of wine running it
+    desktop.start_program(windows_path, *args, cwd=windows_folder) -> Popen of wine running it
     desktop.unix_path(windows_path) -> where a C: path lies in the prefix
     desktop.registry(key) -> {value name: data} from reg query
     desktop.stop()
@@ -72,9 +72,11 @@ class WineDesktop:
         itself after the one started has ended)."""
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=120)
 
-    def start_program(self, path, *args, env=None):
+    def start_program(self, path, *args, env=None, cwd=None):
+        """cwd, a C: path, is the program's current folder."""
         return subprocess.Popen(["wine", path, *args], env={**self.env, **(env or {})},
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                cwd=cwd and self.unix_path(cwd), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
 
     def unix_path(self, windows_path):
         assert windows_path[:3].upper() == "C:\\", windows_path
