@@ -136,7 +136,8 @@ void ShareRuntimeFolder()
         return;
     path.copy(sharedFolder, path.size());
     sharedFolder[path.size()] = '\0';
-    // A run that ended while this one joined may have just removed the folder: joined anew.
+    // A run that ended while this one joined may have just removed the folder, or its mark the
+    // moment before, which looks like a folder not the programs': joined anew.
     bool joined = false;
     for (int attempt = 0; attempt < 3 && !joined; ++attempt)
         joined = JoinRuntimeFolder(path);
