@@ -224,6 +224,23 @@ def end_process(process):
         process.wait()
 
 
+def threads_of(pid):
+    """Where each thread of a running process waits, as /proc tells it: the kernel function and
+    the system call's number."""
+    def read(task, name):
+        try:
+            with open(f"/proc/{pid}/task/{task}/{name}") as file:
+                return file.read().strip()
+        except OSError:
+            return "?"
+    try:
+        tasks = sorted(os.listdir(f"/proc/{pid}/task"), key=int)
+    except OSError:
+        return "gone"
+    return "; ".join(f"thread {read(task, 'comm')} in {read(task, 'wchan')}, system call "
+                     f"{read(task, 'syscall').split(' ')[0]}" for task in tasks)
+
+
 def window_of(pid, timeout=30.0):
     """The visible X window of a process (the first start after installing may have to build
     the font cache, hence the time allowed)."""
@@ -297,6 +314,14 @@ class Running:
                 lambda: next((c for role in roles for c in children(self.app, role)), None),
                 "the window in the accessibility tree")
             self.form = wait_until(self._client_area, "the window's client area")
+        except AssertionError as failure:
+            # What the program was doing, and what it said, for a start that did not come up.
+            report = (threads_of(self.process.pid) if self.process.poll() is None
+                      else f"ended with status {self.process.returncode}")
+            said = self.errors()[-4000:]
+            self.end()
+            raise AssertionError(f"{failure}\n{self.name}: {report}\n"
+                                 f"the end of its standard error:\n{said}") from None
         except BaseException:
             self.end()  # no test will, when it cannot start
             raise
