@@ -20,6 +20,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import warnings
 
 import pyatspi
 import pytest
@@ -217,33 +218,67 @@ class WaylandRun(Running):
                 raise
             return last[0]
 
+    def _x_window(self, x):
+        """The program's window on the X server, and whether a window manager has framed it."""
+        pid_atom = x.intern_atom("_NET_WM_PID")
+        for window in x.screen().root.query_tree().children:
+            for candidate in [window] + list(window.query_tree().children):
+                pid = candidate.get_full_property(pid_atom, X.AnyPropertyType)
+                if pid and pid.value[0] == self.process.pid:
+                    return candidate, candidate != window
+        return None, False
+
     def motif_hints(self):
         """What the window asks of the X window manager (through XWayland only)."""
         x = display.Display(self.weston.xwayland)
         try:
-            pid_atom, hints_atom = x.intern_atom("_NET_WM_PID"), x.intern_atom("_MOTIF_WM_HINTS")
-            for window in x.screen().root.query_tree().children:
-                for candidate in [window] + list(window.query_tree().children):
-                    pid = candidate.get_full_property(pid_atom, X.AnyPropertyType)
-                    if pid and pid.value[0] == self.process.pid:
-                        hints = candidate.get_full_property(hints_atom, X.AnyPropertyType)
-                        return list(hints.value) if hints else None
-            return None
+            window, _ = self._x_window(x)
+            hints = window and window.get_full_property(x.intern_atom("_MOTIF_WM_HINTS"),
+                                                        X.AnyPropertyType)
+            return list(hints.value) if hints else None
         finally:
             x.close()
+
+    def framed_but_never_shown(self):
+        """Through XWayland: weston's window manager has framed the window, and weston shows no
+        view of it (its own race between the X window and its surface, which a bare Qt window
+        meets too, about one start in a hundred under load)."""
+        if self.way != "xwayland" or self.view() is not None:
+            return False
+        x = display.Display(self.weston.xwayland)
+        try:
+            return self._x_window(x)[1]
+        finally:
+            x.close()
+
+
+def shown_run(weston, path, way, free):
+    """A run of the program whose window the compositor shows, settled in the free area, with
+    its view: started once more where weston lost an XWayland window it had framed."""
+    for attempt in range(2):
+        run = WaylandRun(weston, path, way)
+        try:
+            return (run, *run.settled_view(free))
+        except AssertionError:
+            lost = attempt == 0 and run.framed_but_never_shown()
+            run.end()
+            if not lost:
+                raise
+            # Shown in the run's summary of warnings.
+            warnings.warn(f"{run.name}: weston framed the X window and never showed it; "
+                          "started again")
 
 
 @pytest.mark.parametrize("way", ["native", "xwayland"])
 def test_fits_tabs_and_grades(weston, program, way, facts, options):
     facts = facts[program]
-    run = WaylandRun(weston, os.path.join(options.bin_dir, program), way)
+    output, views = weston.scene()
+    panels = [rect for description, rect, _ in views if "panel for output" in description]
+    assert len(panels) == 1, views
+    # The panel lies along the top: the free area is the output below it.
+    free = Rect.corners(output.x, panels[0].bottom, output.right, output.bottom)
+    run, window, client = shown_run(weston, os.path.join(options.bin_dir, program), way, free)
     try:
-        output, views = weston.scene()
-        panels = [rect for description, rect, _ in views if "panel for output" in description]
-        assert len(panels) == 1, views
-        # The panel lies along the top: the free area is the output below it.
-        free = Rect.corners(output.x, panels[0].bottom, output.right, output.bottom)
-        window, client = run.settled_view(free)
         print(f"{program}, {way}: window {window}, free area {free}")
         assert window.inside(free), f"window {window} outside the free area {free}"
         assert client and client.inside(window), f"client {client} in {window}"
