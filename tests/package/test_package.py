@@ -1,10 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Morvela developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The Debian package: built from the build (--build-dir) with cpack, its files, its Depends and
-lintian's verdict checked, then unpacked into a scratch root, where the last program declared is
-started on the private desktop, to see its window appear and the program end cleanly by its exit
-button, found as a screen reader finds it.
+"""The Debian package: made with cpack from a build of its own (--package-build), its files, its
+Depends and lintian's verdict checked, then unpacked into a scratch root, where the last program
+declared is started on the private desktop, to see its window appear and the program end cleanly
+by its exit button, found as a screen reader finds it.
 """
 
 import os
@@ -30,7 +30,7 @@ def deb(options, tmp_path_factory):
     if missing:
         pytest.skip(f"the package test needs {', '.join(missing)} (./dev.sh test installs them)")
     out = tmp_path_factory.mktemp("package")
-    built = subprocess.run(["cpack", "--config", os.path.join(options.build_dir,
+    built = subprocess.run(["cpack", "--config", os.path.join(options.package_build,
                                                                "CPackConfig.cmake"),
                             "-G", "DEB", "-B", str(out)], capture_output=True, text=True)
     assert built.returncode == 0, "cpack failed:\n" + built.stdout + built.stderr

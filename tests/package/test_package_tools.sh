@@ -5,7 +5,7 @@
 # Building the Debian package without a tool that finds its dependencies stops, and says which
 # Debian package to install, rather than making a package that lacks them. Each tool is put out
 # of reach by a PATH of its own that holds everything else.
-#   test_package_tools.sh BUILD_DIR
+#   test_package_tools.sh BUILD_DIR (a build of its own: cpack builds there before it packs)
 # Exits 77 (reported as skipped) when cpack is not installed.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
