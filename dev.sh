@@ -102,14 +102,30 @@ windows)
     exec ctest --preset windows --parallel "$jobs"
     ;;
 test)
+    # What a build made, each file with its time: the suite must change none of it, for a test
+    # that rebuilds relinks programs that other tests are starting. What the tests install and
+    # pack lies apart.
+    build_outputs() {
+        find "$1" \( -path "$1/e2e-root" -o -path "$1/tests/package-build" \) -prune -o \
+            -type f \( -name '*.o' -o -name '*.a' -o -perm -u+x \) -printf '%T@ %p\n' | sort
+    }
+    suite() { # PRESET: its whole suite, then whether the build is as the suite found it
+        local build before changed
+        build=build # the presets' folders: build/, build-sanitize/, build-clang/
+        [ "$1" = default ] || build=build-$1
+        before=$(build_outputs "$build")
+        ctest --preset "$1" --parallel "$jobs" || return 1
+        changed=$(comm -23 <(echo "$before") <(build_outputs "$build"))
+        [ -z "$changed" ] || { printf "The %s suite changed its build:\n%s\n" "$1" "$changed" >&2; return 1; }
+    }
     # Every run, whatever the one before gives: as built, then with AddressSanitizer and
     # UndefinedBehaviorSanitizer, then built by Clang, whose checks differ from GCC's (there a
     # warning fails the build).
     status=0
-    ctest --preset default --parallel "$jobs" || status=1
+    suite default || status=1
     for preset in sanitize clang; do
         if cmake --preset "$preset" && cmake --build --preset "$preset" --parallel "$jobs"; then
-            ctest --preset "$preset" --parallel "$jobs" || status=1
+            suite "$preset" || status=1
         else
             status=1
         fi
