@@ -103,3 +103,11 @@ QString UserMessages::NoDisplay()
                      "which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the "
                      "program changes nothing.");
 }
+
+QString UserMessages::NoThread()
+{
+    return Translate("ProgramStart",
+                     "The system lets the program make no more threads, which it needs to open "
+                     "the window: the user's limit on processes (ulimit -u) is reached, or memory "
+                     "is short; end other programs of the user or raise the limit.");
+}

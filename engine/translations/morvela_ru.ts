@@ -42,5 +42,9 @@
         <source>No display to open the window on: start the program in a desktop session, which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the program changes nothing.</source>
         <translation>Нет дисплея, на котором можно открыть окно: запустите программу в графическом сеансе рабочего стола, где дисплей указан в переменной DISPLAY или WAYLAND_DISPLAY; переустановка программы ничего не изменит.</translation>
     </message>
+    <message>
+        <source>The system lets the program make no more threads, which it needs to open the window: the user&apos;s limit on processes (ulimit -u) is reached, or memory is short; end other programs of the user or raise the limit.</source>
+        <translation>Система не позволяет программе создать ещё потоки, без которых окно не открыть: достигнут предел числа процессов пользователя (ulimit -u) или не хватает памяти; завершите другие программы пользователя или повысьте предел.</translation>
+    </message>
 </context>
 </TS>

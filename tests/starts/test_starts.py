@@ -154,16 +154,40 @@ LIMITS = {
 }
 
 
+def own_user():
+    """A user of its own, so that no other process of the same user counts against its limits:
+    the user's id, and the wrapper that starts a command as that user."""
+    owner = 60000 + os.getpid() % 5000
+    return owner, ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups", "--")
+
+
 @pytest.mark.parametrize("case", LIMITS)
 def test_limits(binary, xvfb, scratch, bare_window, case):
     how = dict(LIMITS[case])
     if how.pop("user", False):
-        # A user of its own, so that no other process of the same user counts against it.
-        owner = 60000 + os.getpid() % 5000
-        how["owner"] = owner
-        how["wrapper"] = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups",
-                          "--")
+        how["owner"], how["wrapper"] = own_user()
     behaves_as_bare_window(binary, bare_window, scratch, xvfb.name, **how)
+
+
+@pytest.mark.parametrize("spare", [0, 1, 2, 3], ids=lambda n: f"{n} threads to spare")
+def test_threads_to_spare(binary, xvfb, scratch, bare_window, spare):
+    """Under a limit on the user's processes that leaves the program so many threads beside its
+    own, it shows its window wherever a bare Qt window shows one. Where Qt cannot make a thread it
+    needs (it would wait for that thread for ever, the window black or not shown), the program
+    ends at once with status 1 and a line that says why, never hangs."""
+    owner, wrapper = own_user()
+    how = dict(wrapper=wrapper, limits=limit_to(NPROC=1 + spare))
+    bare = outcome([bare_window], Sandbox(os.path.join(scratch, "bare"), owner), xvfb.name,
+                   **how)
+    start = Start([binary], Sandbox(scratch, owner), env={"DISPLAY": xvfb.name}, **how)
+    if bare == "window":
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        shown(start, window)
+        ends_cleanly(start, window)
+        return
+    ends_cleanly(start, status=1)
+    assert "ulimit -u" in start.stderr.splitlines()[-1], start.stderr
 
 
 # --- 2. A bus is a socket or it is not one ---------------------------------------------------
