@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
+#include <QScreen>
 #include <QSessionManager>
 
 #include <atomic>
@@ -29,6 +30,9 @@ constexpr int kRefusedStatus = 2;
 // The status when the toolkit finds no display, no usable platform or no screen, or cannot work
 // on the one it finds.
 constexpr int kNoDesktopStatus = 1;
+// The toolkit draws in TrueColor of 15 bits or more; on fewer (8-bit pseudo-colour) the window
+// stays black.
+constexpr int kLeastDepth = 15;
 
 QtMessageHandler toolkitHandler = nullptr;
 // While the toolkit sets itself up, a fatal message means no display or no usable platform.
@@ -139,6 +143,8 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     // there is nowhere to show the window.
     if (!QGuiApplication::primaryScreen())
         EndWithoutDesktop(UserMessages::NoDisplay());
+    if (const int depth = QGuiApplication::primaryScreen()->depth(); depth < kLeastDepth)
+        EndWithoutDesktop(UserMessages::TooFewColours(depth));
 #ifndef QT_NO_SESSIONMANAGER
     // Every run starts with a blank sheet: there is nothing for a session manager to restore.
     QObject::connect(

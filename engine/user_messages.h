@@ -32,4 +32,7 @@ public:
     // The line that follows the toolkit's report of a thread it could not make, without which it
     // would wait for ever: what limit is reached and what to do.
     static QString NoThread();
+
+    // The line for a display the toolkit cannot draw on, of `depth` bits: what to set.
+    static QString TooFewColours(int depth);
 };

@@ -297,6 +297,33 @@ def test_no_usable_screen(binary, scratch, sandbox, platform, says):
     assert says in start.stderr
 
 
+@pytest.mark.parametrize("depth, language", [(8, "en"), (8, "ru"), (15, "en")],
+                         ids=["8 bits", "8 bits, in Russian", "15 bits"])
+def test_colour_depth(binary, scratch, sandbox, depth, language):
+    """A display the toolkit cannot draw on, with no TrueColor of 15 bits or more (pseudo-colour
+    at 8 bits), would show the window black: the program ends with status 1 and a line, in the
+    user's language, that says to set a depth of 24 bits. At 15 bits it draws."""
+    folder = os.path.join(scratch, "x")
+    os.mkdir(folder)
+    server = XServer(folder, depth=depth)
+    try:
+        env = {"DISPLAY": server.name}
+        if language == "ru":
+            env["LANGUAGE"] = "ru"
+        start = Start([binary], sandbox, env=env)
+        if depth >= 15:
+            window = start.window()
+            assert window is not None, f"status {start.wait()}: {start.stderr}"
+            shown(start, window)
+            ends_cleanly(start, window)
+            return
+        ends_cleanly(start, status=1)
+    finally:
+        server.end()
+    says = {"en": "24 bits", "ru": "24 бита"}[language]
+    assert start.stderr.count("\n") == 1 and says in start.stderr, start.stderr
+
+
 # --- 8. Nothing left in the temporary folder ---------------------------------------------------
 
 @pytest.mark.parametrize("ending", ["closed", "SIGTERM", "SIGINT", "SIGHUP"])
