@@ -342,6 +342,50 @@ def test_no_runtime_folder(binary, xvfb, sandbox, ending):
     ends_cleanly(start, status=-number)
 
 
+def in_private_tmp(sandbox, owner=None):
+    """A wrapper that starts a command with the sandbox's temporary folder as /tmp, in a mount
+    namespace of its own, so that what the program makes in /tmp stays in the sandbox. A user
+    other than root gets it in a user namespace, in which the user is root but still cannot
+    write to /."""
+    who = ("unshare",)
+    if owner is not None:
+        who = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups", "--",
+               "unshare", "--user", "--map-root-user")
+    return who + ("--mount", "--", "sh", "-c", 'mount --bind "$0" /tmp && exec "$@"',
+                  sandbox.folders["tmp"])
+
+
+def runtime_folders_in_root():
+    return sorted(name for name in os.listdir("/") if name.startswith("runtime-"))
+
+
+@pytest.mark.parametrize("user", ["root", "a user"])
+@pytest.mark.parametrize("tmpdir", ["missing", "a file"])
+def test_tmpdir_no_folder(binary, xvfb, scratch, tmpdir, user):
+    """A TMPDIR that names no folder is taken as unset, as the C library takes it: without
+    XDG_RUNTIME_DIR the shared runtime folder is made in /tmp, nothing is made or tried in /
+    (the toolkit would take the temporary folder to be none), and nothing is warned."""
+    needs_root()
+    owner = None if user == "root" else own_user()[0]
+    sandbox = Sandbox(scratch, owner)
+    # Named as the program sees it, with the sandbox's temporary folder as /tmp.
+    if tmpdir == "a file":
+        open(os.path.join(sandbox.folders["tmp"], "no-folder"), "w").close()
+    before = runtime_folders_in_root()
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None,
+                                           "TMPDIR": "/tmp/no-folder"},
+                  wrapper=in_private_tmp(sandbox, owner))
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    in_tmp = [name for name in os.listdir(sandbox.folders["tmp"]) if name.startswith("runtime-")]
+    in_root = runtime_folders_in_root()
+    ends_cleanly(start, window)
+    assert in_root == before, f"made in /: {sorted(set(in_root) - set(before))}"
+    assert len(in_tmp) == 1, f"runtime folders in /tmp: {in_tmp}"
+    assert start.stderr == "", start.stderr
+
+
 def test_no_runtime_folder_no_display(binary, sandbox):
     start = Start([binary], sandbox, env={"XDG_RUNTIME_DIR": None})
     ends_cleanly(start, status=1)
