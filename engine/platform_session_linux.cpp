@@ -38,6 +38,16 @@ void OpenClosedStandardStreams()
     }
 }
 
+// A TMPDIR that names no folder is taken as unset, as the C library takes it. The toolkit would
+// take the temporary folder to be none, and its runtime folder, runtime-<user>, to be in /.
+void ForgetTmpdirOfNoFolder()
+{
+    const char *tmpdir = std::getenv("TMPDIR");
+    struct stat folder = {};
+    if (tmpdir && (stat(tmpdir, &folder) != 0 || !S_ISDIR(folder.st_mode)))
+        qunsetenv("TMPDIR");
+}
+
 // A folder that serves as a runtime folder: the user's own, and only theirs to enter.
 bool UsableRuntimeFolder(const char *path)
 {
@@ -199,6 +209,7 @@ struct PlatformSession::State
 PlatformSession::PlatformSession() : m_state(std::make_unique<State>())
 {
     OpenClosedStandardStreams();
+    ForgetTmpdirOfNoFolder();
     ShareRuntimeFolder();
     // What the start changes in the environment it changes before the font helper starts, which
     // reads the environment while it loads: a variable added meanwhile moves it under the helper.

@@ -14,8 +14,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
+#include <QScreen>
 #include <QSessionManager>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,30 +27,39 @@ namespace {
 
 // The status of a start with arguments, as usual for wrong use of a command.
 constexpr int kRefusedStatus = 2;
-// The status when the toolkit finds no display, no usable platform or no screen.
+// The status when the toolkit finds no display, no usable platform or no screen, or cannot work
+// on the one it finds.
 constexpr int kNoDesktopStatus = 1;
+// The toolkit draws in TrueColor of 15 bits or more; on fewer (8-bit pseudo-colour) the window
+// stays black.
+constexpr int kLeastDepth = 15;
 
 QtMessageHandler toolkitHandler = nullptr;
+// While the toolkit sets itself up, a fatal message means no display or no usable platform.
+std::atomic<bool> settingUp = false;
 
-// Without a display, a usable platform or a screen the program says what to do on a line of its
-// own, after the toolkit's report, and ends at once, with a plain status instead of an abort, and
-// without the toolkit's own ending, which can wait for ever on what it was still setting up (a
-// font configuration that never loads).
-[[noreturn]] void EndWithoutDesktop()
+// Without a display, a usable platform or a screen, or where the toolkit cannot work, the program
+// says what to do on a line of its own, after the toolkit's report if any, and ends at once, with
+// a plain status instead of an abort, and without the toolkit's own ending, which can wait for
+// ever on what it was still setting up (a font configuration that never loads).
+[[noreturn]] void EndWithoutDesktop(const QString &line)
 {
-    PlatformSession::Tell(UserMessages::NoDisplay());
+    PlatformSession::Tell(line);
     std::fflush(stderr);
     PlatformSession::EndNow();
     std::_Exit(kNoDesktopStatus);
 }
 
-// While the toolkit sets itself up, a fatal message (no display, no usable platform) is printed
-// as the toolkit prints it.
-void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// Messages are printed as the toolkit prints them. A thread the toolkit could not start (its
+// X event reader, its D-Bus connection), whenever in the run, is one it then waits for, for ever,
+// with the window black or not shown; it tells of it only by this message.
+void EndOnToolkitFailure(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     toolkitHandler(type, context, message);
-    if (type == QtFatalMsg)
-        EndWithoutDesktop();
+    if (type == QtFatalMsg && settingUp)
+        EndWithoutDesktop(UserMessages::NoDisplay());
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        EndWithoutDesktop(UserMessages::NoThread());
 }
 
 // "Morvela 1" typed without quotes starts "Morvela" with the argument "1": the arguments, joined
@@ -124,13 +135,16 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     // The toolkit sees the program's name alone.
     int toolkitArgc = 1;
     char *toolkitArgv[] = {program.data(), nullptr};
-    toolkitHandler = qInstallMessageHandler(EndOnFatal);
+    settingUp = true;
+    toolkitHandler = qInstallMessageHandler(EndOnToolkitFailure);
     QApplication application(toolkitArgc, toolkitArgv);
-    qInstallMessageHandler(toolkitHandler);
+    settingUp = false;
     // A platform without a screen (a framebuffer that cannot be opened) has said so already;
     // there is nowhere to show the window.
     if (!QGuiApplication::primaryScreen())
-        EndWithoutDesktop();
+        EndWithoutDesktop(UserMessages::NoDisplay());
+    if (const int depth = QGuiApplication::primaryScreen()->depth(); depth < kLeastDepth)
+        EndWithoutDesktop(UserMessages::TooFewColours(depth));
 #ifndef QT_NO_SESSIONMANAGER
     // Every run starts with a blank sheet: there is nothing for a session manager to restore.
     QObject::connect(

@@ -103,3 +103,20 @@ QString UserMessages::NoDisplay()
                      "which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the "
                      "program changes nothing.");
 }
+
+QString UserMessages::NoThread()
+{
+    return Translate("ProgramStart",
+                     "The system lets the program make no more threads, which it needs to open "
+                     "the window: the user's limit on processes (ulimit -u) is reached, or memory "
+                     "is short; end other programs of the user or raise the limit.");
+}
+
+QString UserMessages::TooFewColours(int depth)
+{
+    return Translate("ProgramStart",
+                     "The display has too few colours to draw the window on (%1-bit colour): set "
+                     "its colour depth to 24 bits (for an X server, DefaultDepth 24) and start the "
+                     "program again.")
+        .arg(depth);
+}

@@ -28,4 +28,11 @@ public:
     // The line that follows the toolkit's own report when there is no display to open the
     // window on: what is wrong and what to do, since the toolkit's report suggests reinstalling.
     static QString NoDisplay();
+
+    // The line that follows the toolkit's report of a thread it could not make, without which it
+    // would wait for ever: what limit is reached and what to do.
+    static QString NoThread();
+
+    // The line for a display the toolkit cannot draw on, of `depth` bits: what to set.
+    static QString TooFewColours(int depth);
 };

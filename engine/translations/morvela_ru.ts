@@ -42,5 +42,13 @@
         <source>No display to open the window on: start the program in a desktop session, which names its display in DISPLAY or WAYLAND_DISPLAY; reinstalling the program changes nothing.</source>
         <translation>Нет дисплея, на котором можно открыть окно: запустите программу в графическом сеансе рабочего стола, где дисплей указан в переменной DISPLAY или WAYLAND_DISPLAY; переустановка программы ничего не изменит.</translation>
     </message>
+    <message>
+        <source>The system lets the program make no more threads, which it needs to open the window: the user&apos;s limit on processes (ulimit -u) is reached, or memory is short; end other programs of the user or raise the limit.</source>
+        <translation>Система не позволяет программе создать ещё потоки, без которых окно не открыть: достигнут предел числа процессов пользователя (ulimit -u) или не хватает памяти; завершите другие программы пользователя или повысьте предел.</translation>
+    </message>
+    <message>
+        <source>The display has too few colours to draw the window on (%1-bit colour): set its colour depth to 24 bits (for an X server, DefaultDepth 24) and start the program again.</source>
+        <translation>У дисплея слишком мало цветов, чтобы нарисовать окно (%1-битный цвет): задайте для него глубину цвета 24 бита (для X-сервера — DefaultDepth 24) и запустите программу снова.</translation>
+    </message>
 </context>
 </TS>

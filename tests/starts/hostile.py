@@ -49,11 +49,11 @@ class XServer:
     """A private X server on a free display: Xvfb, or Xorg with its dummy driver, which has
     outputs that xrandr can switch on, place and change."""
 
-    def __init__(self, scratch, kind="xvfb", size="1280x1024"):
+    def __init__(self, scratch, kind="xvfb", size="1280x1024", depth=24):
         self.scratch = scratch
         read, write = os.pipe()
         if kind == "xvfb":
-            command = ["Xvfb", "-screen", "0", size + "x24"]
+            command = ["Xvfb", "-screen", "0", f"{size}x{depth}"]
         else:
             config = os.path.join(scratch, "xorg.conf")
             width, height = size.split("x")

@@ -154,16 +154,40 @@ LIMITS = {
 }
 
 
+def own_user():
+    """A user of its own, so that no other process of the same user counts against its limits:
+    the user's id, and the wrapper that starts a command as that user."""
+    owner = 60000 + os.getpid() % 5000
+    return owner, ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups", "--")
+
+
 @pytest.mark.parametrize("case", LIMITS)
 def test_limits(binary, xvfb, scratch, bare_window, case):
     how = dict(LIMITS[case])
     if how.pop("user", False):
-        # A user of its own, so that no other process of the same user counts against it.
-        owner = 60000 + os.getpid() % 5000
-        how["owner"] = owner
-        how["wrapper"] = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups",
-                          "--")
+        how["owner"], how["wrapper"] = own_user()
     behaves_as_bare_window(binary, bare_window, scratch, xvfb.name, **how)
+
+
+@pytest.mark.parametrize("spare", [0, 1, 2, 3], ids=lambda n: f"{n} threads to spare")
+def test_threads_to_spare(binary, xvfb, scratch, bare_window, spare):
+    """Under a limit on the user's processes that leaves the program so many threads beside its
+    own, it shows its window wherever a bare Qt window shows one. Where Qt cannot make a thread it
+    needs (it would wait for that thread for ever, the window black or not shown), the program
+    ends at once with status 1 and a line that says why, never hangs."""
+    owner, wrapper = own_user()
+    how = dict(wrapper=wrapper, limits=limit_to(NPROC=1 + spare))
+    bare = outcome([bare_window], Sandbox(os.path.join(scratch, "bare"), owner), xvfb.name,
+                   **how)
+    start = Start([binary], Sandbox(scratch, owner), env={"DISPLAY": xvfb.name}, **how)
+    if bare == "window":
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        shown(start, window)
+        ends_cleanly(start, window)
+        return
+    ends_cleanly(start, status=1)
+    assert "ulimit -u" in start.stderr.splitlines()[-1], start.stderr
 
 
 # --- 2. A bus is a socket or it is not one ---------------------------------------------------
@@ -273,6 +297,33 @@ def test_no_usable_screen(binary, scratch, sandbox, platform, says):
     assert says in start.stderr
 
 
+@pytest.mark.parametrize("depth, language", [(8, "en"), (8, "ru"), (15, "en")],
+                         ids=["8 bits", "8 bits, in Russian", "15 bits"])
+def test_colour_depth(binary, scratch, sandbox, depth, language):
+    """A display the toolkit cannot draw on, with no TrueColor of 15 bits or more (pseudo-colour
+    at 8 bits), would show the window black: the program ends with status 1 and a line, in the
+    user's language, that says to set a depth of 24 bits. At 15 bits it draws."""
+    folder = os.path.join(scratch, "x")
+    os.mkdir(folder)
+    server = XServer(folder, depth=depth)
+    try:
+        env = {"DISPLAY": server.name}
+        if language == "ru":
+            env["LANGUAGE"] = "ru"
+        start = Start([binary], sandbox, env=env)
+        if depth >= 15:
+            window = start.window()
+            assert window is not None, f"status {start.wait()}: {start.stderr}"
+            shown(start, window)
+            ends_cleanly(start, window)
+            return
+        ends_cleanly(start, status=1)
+    finally:
+        server.end()
+    says = {"en": "24 bits", "ru": "24 бита"}[language]
+    assert start.stderr.count("\n") == 1 and says in start.stderr, start.stderr
+
+
 # --- 8. Nothing left in the temporary folder ---------------------------------------------------
 
 @pytest.mark.parametrize("ending", ["closed", "SIGTERM", "SIGINT", "SIGHUP"])
@@ -289,6 +340,50 @@ def test_no_runtime_folder(binary, xvfb, sandbox, ending):
     number = getattr(signal, ending)
     start.process.send_signal(number)
     ends_cleanly(start, status=-number)
+
+
+def in_private_tmp(sandbox, owner=None):
+    """A wrapper that starts a command with the sandbox's temporary folder as /tmp, in a mount
+    namespace of its own, so that what the program makes in /tmp stays in the sandbox. A user
+    other than root gets it in a user namespace, in which the user is root but still cannot
+    write to /."""
+    who = ("unshare",)
+    if owner is not None:
+        who = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups", "--",
+               "unshare", "--user", "--map-root-user")
+    return who + ("--mount", "--", "sh", "-c", 'mount --bind "$0" /tmp && exec "$@"',
+                  sandbox.folders["tmp"])
+
+
+def runtime_folders_in_root():
+    return sorted(name for name in os.listdir("/") if name.startswith("runtime-"))
+
+
+@pytest.mark.parametrize("user", ["root", "a user"])
+@pytest.mark.parametrize("tmpdir", ["missing", "a file"])
+def test_tmpdir_no_folder(binary, xvfb, scratch, tmpdir, user):
+    """A TMPDIR that names no folder is taken as unset, as the C library takes it: without
+    XDG_RUNTIME_DIR the shared runtime folder is made in /tmp, nothing is made or tried in /
+    (the toolkit would take the temporary folder to be none), and nothing is warned."""
+    needs_root()
+    owner = None if user == "root" else own_user()[0]
+    sandbox = Sandbox(scratch, owner)
+    # Named as the program sees it, with the sandbox's temporary folder as /tmp.
+    if tmpdir == "a file":
+        open(os.path.join(sandbox.folders["tmp"], "no-folder"), "w").close()
+    before = runtime_folders_in_root()
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None,
+                                           "TMPDIR": "/tmp/no-folder"},
+                  wrapper=in_private_tmp(sandbox, owner))
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    in_tmp = [name for name in os.listdir(sandbox.folders["tmp"]) if name.startswith("runtime-")]
+    in_root = runtime_folders_in_root()
+    ends_cleanly(start, window)
+    assert in_root == before, f"made in /: {sorted(set(in_root) - set(before))}"
+    assert len(in_tmp) == 1, f"runtime folders in /tmp: {in_tmp}"
+    assert start.stderr == "", start.stderr
 
 
 def test_no_runtime_folder_no_display(binary, sandbox):
