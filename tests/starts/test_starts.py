@@ -344,15 +344,11 @@ def test_no_runtime_folder(binary, xvfb, sandbox, ending):
 
 def in_private_tmp(sandbox, owner=None):
     """A wrapper that starts a command with the sandbox's temporary folder as /tmp, in a mount
-    namespace of its own, so that what the program makes in /tmp stays in the sandbox. A user
-    other than root gets it in a user namespace, in which the user is root but still cannot
-    write to /."""
-    who = ("unshare",)
-    if owner is not None:
-        who = ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups", "--",
-               "unshare", "--user", "--map-root-user")
-    return who + ("--mount", "--", "sh", "-c", 'mount --bind "$0" /tmp && exec "$@"',
-                  sandbox.folders["tmp"])
+    namespace of its own, so that what the program makes in /tmp stays in the sandbox; as the
+    user given, once the folder is in place (a user namespace would serve no user in a chroot)."""
+    user = () if owner is None else own_user()[1]
+    return ("unshare", "--mount", "--", "sh", "-c", 'mount --bind "$0" /tmp && exec "$@"',
+            sandbox.folders["tmp"]) + user
 
 
 def runtime_folders_in_root():
