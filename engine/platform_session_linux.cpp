@@ -137,11 +137,11 @@ void ShareRuntimeFolder()
 {
     if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")))
         return;
+    // A user the user database does not know (a container's, a thin client's) by number: the
+    // toolkit would name the folder runtime- and leave it behind.
     const passwd *user = getpwuid(geteuid());
-    if (!user)
-        return;
-    const std::string path =
-        QDir::tempPath().toStdString() + "/runtime-" + std::string(user->pw_name);
+    const std::string name = user ? std::string(user->pw_name) : std::to_string(geteuid());
+    const std::string path = QDir::tempPath().toStdString() + "/runtime-" + name;
     if (path.size() >= sizeof sharedFolder)
         return;
     path.copy(sharedFolder, path.size());
