@@ -5,13 +5,16 @@
 # Installs from Debian whatever is missing, builds the project, then starts Morvela ("run") or
 # runs every test ("test"). Running needs only the build packages; the tests need more.
 # "windows" cross-builds the programs for Windows, their installer and portable archive, and tests
-# them under Wine (windows/build_qt.sh builds Qt for Windows the first time).
+# them under Wine (windows/build_qt.sh builds Qt for Windows the first time); "qt-windows" only
+# builds that Qt, as CI does early, on what its other passes leave of the processor.
+# MORVELA_PRESETS names the builds "test" runs the suite with after the default one (default:
+# "sanitize clang").
 set -euo pipefail
 cd "$(dirname "$0")"
 
-usage() { echo "usage: $0 run|test|windows" >&2; exit 2; }
+usage() { echo "usage: $0 run|test|windows|qt-windows" >&2; exit 2; }
 [ $# -eq 1 ] || usage
-case "$1" in run | test | windows) ;; *) usage ;; esac
+case "$1" in run | test | windows | qt-windows) ;; *) usage ;; esac
 
 run_packages=(
     cmake g++ make qt6-base-dev
@@ -58,7 +61,7 @@ windows_packages=(
 packages=("${run_packages[@]}")
 case "$1" in
 test) packages+=("${test_packages[@]}") ;;
-windows) packages+=("${windows_packages[@]}") ;;
+windows | qt-windows) packages+=("${windows_packages[@]}") ;;
 esac
 
 missing=()
@@ -78,9 +81,18 @@ if [ ${#missing[@]} -gt 0 ]; then
         command -v sudo >/dev/null || ask_administrator
         as_root=(sudo)
     fi
+    # One run of this script installs at a time: apt fails where another holds its lock. The
+    # lock is taken on dpkg's folder, which every Debian machine has and every user can open.
+    exec {apt_lock}</var/lib/dpkg
+    flock "$apt_lock"
     echo "Installing: ${missing[*]}"
     "${as_root[@]}" apt-get update || ask_administrator
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || ask_administrator
+    flock --unlock "$apt_lock"
+fi
+if [ "$1" = qt-windows ]; then
+    windows/build_qt.sh
+    exit
 fi
 
 # The builds are CMakePresets.json's: default (build/), sanitize and clang.
@@ -123,7 +135,7 @@ test)
     # warning fails the build).
     status=0
     suite default || status=1
-    for preset in sanitize clang; do
+    for preset in ${MORVELA_PRESETS-sanitize clang}; do
         if cmake --preset "$preset" && cmake --build --preset "$preset" --parallel "$jobs"; then
             suite "$preset" || status=1
         else

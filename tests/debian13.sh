@@ -116,7 +116,8 @@ git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -c | tar -C 
 status=0
 echo "== ./dev.sh test on Debian $(cat "$root/etc/debian_version")"
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    CI="${CI:-}" /bin/bash -c 'cd /src && ./dev.sh test' || status=1
+    CI="${CI:-}" ${MORVELA_PRESETS+MORVELA_PRESETS="$MORVELA_PRESETS"} \
+    /bin/bash -c 'cd /src && ./dev.sh test' || status=1
 
 # The package as built there, bundled with what it needs from the mirror by the project's script.
 echo "== the offline bundle, installed on a fresh Debian 13 without a network"

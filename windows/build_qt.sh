@@ -6,14 +6,19 @@
 # as this machine's Qt, whose host tools (moc, rcc, uic) the cross build uses. Only what the
 # programs and their tests load: Core, Gui, Widgets, Test, the Windows platform plugin and the
 # styles. Installed in MORVELA_QT_CACHE (default /var/cache/morvela), in a folder named after the
-# version, which later runs reuse; prints that folder. Needs root for apt-get:
+# version and this script, which later runs reuse; prints that folder. Needs root for apt-get:
 #   windows/build_qt.sh
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cache=${MORVELA_QT_CACHE:-/var/cache/morvela}
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-prefix="$cache/qt6-windows-$version"
+# Named after this script too: a Qt built another way is not this one.
+prefix="$cache/qt6-windows-$version-$(sha256sum "$0" | cut -c1-12)"
+# One build at a time; a run that waited finds the Qt the other built.
+mkdir -p "$cache"
+exec {lock}>"$cache/qt6-windows.lock"
+flock "$lock"
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
@@ -45,7 +50,8 @@ apt-get "${apt_options[@]}" update >&2
 (cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc qtbase >&2)
 
 # Tablets off: Debian's source has no wintab.h. OpenGL stays on: the Windows platform plugin
-# of Qt 6.4 does not build without it.
+# of Qt 6.4 does not build without it. Off too what the programs never load: the Direct2D
+# platform plugin (a second build of the Windows one) and the GIF and ICO image plugins.
 echo "== building Qt $version for Windows" >&2
 cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
@@ -55,7 +61,7 @@ cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_openssl=OFF \
-    -DFEATURE_sql_sqlite=OFF >&2
+    -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF >&2
 cmake --build "$work/build" --parallel "$(nproc)" >&2
 rm -rf "$prefix"
 cmake --install "$work/build" >&2
