@@ -50,8 +50,8 @@ apt-get "${apt_options[@]}" update >&2
 (cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc qtbase >&2)
 
 # Tablets off: Debian's source has no wintab.h. OpenGL stays on: the Windows platform plugin
-# of Qt 6.4 does not build without it. Off too what the programs never load: the Direct2D
-# platform plugin (a second build of the Windows one) and the GIF and ICO image plugins.
+# of Qt 6.4 does not build without it; nor without Direct2D, whose feature brings the DirectWrite
+# font database it uses.
 echo "== building Qt $version for Windows" >&2
 cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
@@ -61,7 +61,7 @@ cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_openssl=OFF \
-    -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF >&2
+    -DFEATURE_sql_sqlite=OFF >&2
 cmake --build "$work/build" --parallel "$(nproc)" >&2
 rm -rf "$prefix"
 cmake --install "$work/build" >&2
