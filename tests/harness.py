@@ -25,6 +25,8 @@ GRADE and EXIT are the buttons' captions; every rectangle is a Rect (x, y, width
         killed when the test process ends, however it ends; start it from the main thread
     end_process(popen, at_once=False) -> ends a process the test started, by its PID, and of a
         Child what is left of its process group
+    system_caches_read_only() -> the machine's font cache read-only to this process and all
+        it starts (as root; a user cannot write it anyway)
     xdotool(*args) -> its output; real input to the X server
     window_of(pid, timeout=30) -> the X window id of the process's visible window
     application_of(pid, timeout=15) -> the process's application on the accessibility bus
@@ -282,6 +284,42 @@ def end_process(process, timeout=10, at_once=False):
         except ChildProcessError:  # reaped meanwhile by another wait
             pass
     process.wait()
+
+
+# Where fontconfig keeps the machine's font cache. A program run as root that cannot read it (an
+# address-space limit is enough) scans the fonts again, and writes what it found, often only a
+# part, over the cache every program of the machine reads.
+SYSTEM_CACHES = ("/var/cache/fontconfig",)
+CLONE_NEWNS = 0x00020000
+libc.mount.argtypes = (ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_ulong,
+                       ctypes.c_void_p)
+MS_RDONLY, MS_REMOUNT, MS_BIND, MS_REC, MS_PRIVATE = 1, 32, 4096, 16384, 1 << 18
+
+
+def system_caches_read_only():
+    """As root: puts this process (its calling thread) in a mount namespace of its own, where
+    the machine's caches are read-only; what it starts from then on inherits it. fontconfig then
+    writes a cache it had to make into the user's own cache folder, in the test's home. A user
+    cannot write the caches anyway: nothing is done."""
+    if os.geteuid() != 0:
+        return
+
+    def check(result, what):
+        if result != 0:
+            number = ctypes.get_errno()
+            raise OSError(number, f"the machine's caches are not made read-only to the tests "
+                                  f"({what}): {os.strerror(number)}")
+    check(libc.unshare(CLONE_NEWNS), "unshare CLONE_NEWNS")
+    # Private first: a mount made here must not show in the machine's own namespace.
+    check(libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None), "mount --make-rprivate /")
+    for cache in SYSTEM_CACHES:
+        # A missing cache folder would be made: its parent is protected instead.
+        while not os.path.isdir(cache):
+            cache = os.path.dirname(cache)
+        path = cache.encode()
+        check(libc.mount(path, path, None, MS_BIND | MS_REC, None), "mount --bind " + cache)
+        check(libc.mount(None, path, None, MS_BIND | MS_REMOUNT | MS_RDONLY, None),
+              "mount -o remount,bind,ro " + cache)
 
 
 def threads_of(pid):

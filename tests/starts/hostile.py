@@ -139,6 +139,16 @@ EndSection
 """
 
 
+# Where fontconfig writes a font cache it had to make, in the user's cache folder: under a limit
+# it may fail to read the machine's cache and scan the fonts again, as a bare Qt window does too
+# (the machine's cache is read-only to the tests). The font library's, not a trace of the program.
+FONT_CACHE = os.path.join(".cache", "fontconfig")
+
+
+def font_cache(path):
+    return path in (".cache", FONT_CACHE) or path.startswith(FONT_CACHE + os.sep)
+
+
 def listing(folder):
     """Every file and folder under a folder, with its kind."""
     found = set()
@@ -178,7 +188,8 @@ class Sandbox:
 
     def left(self):
         """What a start left: files and folders new in the sandbox, and processes."""
-        new = {name: sorted(listing(path) - self.before[name])
+        new = {name: sorted(entry for entry in listing(path) - self.before[name]
+                            if not (name == "home" and font_cache(entry[0])))
                for name, path in self.folders.items()}
         new = {name: paths for name, paths in new.items() if paths}
         strays = children() - self.known_children
