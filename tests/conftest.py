@@ -33,6 +33,11 @@ def pytest_addoption(parser):
     group.addoption("--window-manager", action="store_true", help="run openbox on the screen")
 
 
+def pytest_configure(config):
+    # Before any test starts a process: nothing started as root rewrites the machine's caches.
+    harness.system_caches_read_only()
+
+
 def pytest_generate_tests(metafunc):
     config = metafunc.config
     if "program" in metafunc.fixturenames:

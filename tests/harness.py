@@ -21,7 +21,12 @@ GRADE and EXIT are the buttons' captions; every rectangle is a Rect (x, y, width
     Rect(x, y, width, height), Rect.corners(left, top, right, bottom): .right .bottom
         .inside(outer); extents(accessible) -> its Rect on the desktop
     wait_until(condition, what, timeout=10) -> condition()'s first true value
-    end_process(popen) -> ends a process the test started, by its PID
+    Child(command, **popen_options) -> a subprocess.Popen in a process group of its own that is
+        killed when the test process ends, however it ends; start it from the main thread
+    end_process(popen, at_once=False) -> ends a process the test started, by its PID, and of a
+        Child what is left of its process group
+    system_caches_read_only() -> the machine's font cache read-only to this process and all
+        it starts (as root; a user cannot write it anyway)
     xdotool(*args) -> its output; real input to the X server
     window_of(pid, timeout=30) -> the X window id of the process's visible window
     application_of(pid, timeout=15) -> the process's application on the accessibility bus
@@ -40,11 +45,14 @@ GRADE and EXIT are the buttons' captions; every rectangle is a Rect (x, y, width
     read_programs(programs_tsv) -> [(name, row)]; read_facts(program_facts) -> {row: facts}
 """
 
+import ctypes
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
+import threading
 import time
 import warnings
 from typing import NamedTuple
@@ -148,7 +156,7 @@ class Desktop:
 
     def _spawn(self, command, log, **options):
         with open(os.path.join(self.scratch, log), "w") as out:
-            process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stderr=out, **options)
+            process = Child(command, stdin=subprocess.DEVNULL, stderr=out, **options)
         self.processes.append(process)
         return process
 
@@ -208,20 +216,110 @@ class Desktop:
             x.close()
 
     def stop(self):
+        """Ends every process it started, the last first, each also where ending one before it
+        failed."""
+        failed = None
         for process in reversed(self.processes):
-            end_process(process)
+            try:
+                end_process(process)
+            except Exception as error:
+                failed = failed or error
+        self.processes = []
         shutil.rmtree(self.scratch, ignore_errors=True)
+        if failed:
+            raise failed
 
 
-def end_process(process):
-    """Ends a process the test started (a Popen), by its PID: asked first, then killed."""
-    if process.poll() is None:
-        process.terminate()
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+libc = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+
+
+class Child(subprocess.Popen):
+    """A process a test starts, ended with the test however the test ends: a process group of
+    its own, which end_process() ends whole (a window manager's or a bus's own children too), and
+    SIGKILL when the test process dies, also by a SIGKILL of its own, as CTest's time-out sends.
+
+    The death signal comes when the thread that started the process ends, hence the main thread
+    only. It is cleared where the process changes its user (setpriv --reuid): give such a wrapper
+    its own --pdeathsig."""
+
+    def __init__(self, command, preexec_fn=None, **options):
+        if threading.current_thread() is not threading.main_thread():
+            raise AssertionError("a test's process is started from the main thread, or it would "
+                                 "be killed when the starting thread ends")
+        parent = os.getpid()
+
+        def prepare():
+            os.setpgid(0, 0)
+            libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+            if os.getppid() != parent:  # the test died before the signal was set
+                os.kill(os.getpid(), signal.SIGKILL)
+            if preexec_fn is not None:
+                preexec_fn()
+        super().__init__(command, preexec_fn=prepare, **options)
+
+
+def end_process(process, timeout=10, at_once=False):
+    """Ends a process the test started (a Popen), by its PID: asked first (killed at once if
+    asked so), then killed. Of a Child, what is left of its process group is killed too, while
+    the process is not yet reaped, so that the group's number is still its own."""
+    def ended():
+        return os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+
+    if process.returncode is None:
+        try:
+            if not ended():
+                os.kill(process.pid, signal.SIGKILL if at_once else signal.SIGTERM)
+                deadline = time.monotonic() + timeout
+                while not ended():
+                    if time.monotonic() > deadline:
+                        os.kill(process.pid, signal.SIGKILL)
+                        deadline = float("inf")
+                    time.sleep(0.02)
+            if isinstance(process, Child):
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        except ChildProcessError:  # reaped meanwhile by another wait
+            pass
+    process.wait()
+
+
+# Where fontconfig keeps the machine's font cache. A program run as root that cannot read it (an
+# address-space limit is enough) scans the fonts again, and writes what it found, often only a
+# part, over the cache every program of the machine reads.
+SYSTEM_CACHES = ("/var/cache/fontconfig",)
+CLONE_NEWNS = 0x00020000
+libc.mount.argtypes = (ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_ulong,
+                       ctypes.c_void_p)
+MS_RDONLY, MS_REMOUNT, MS_BIND, MS_REC, MS_PRIVATE = 1, 32, 4096, 16384, 1 << 18
+
+
+def system_caches_read_only():
+    """As root: puts this process (its calling thread) in a mount namespace of its own, where
+    the machine's caches are read-only; what it starts from then on inherits it. fontconfig then
+    writes a cache it had to make into the user's own cache folder, in the test's home. A user
+    cannot write the caches anyway: nothing is done."""
+    if os.geteuid() != 0:
+        return
+
+    def check(result, what):
+        if result != 0:
+            number = ctypes.get_errno()
+            raise OSError(number, f"the machine's caches are not made read-only to the tests "
+                                  f"({what}): {os.strerror(number)}")
+    check(libc.unshare(CLONE_NEWNS), "unshare CLONE_NEWNS")
+    # Private first: a mount made here must not show in the machine's own namespace.
+    check(libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None), "mount --make-rprivate /")
+    for cache in SYSTEM_CACHES:
+        # A missing cache folder would be made: its parent is protected instead.
+        while not os.path.isdir(cache):
+            cache = os.path.dirname(cache)
+        path = cache.encode()
+        check(libc.mount(path, path, None, MS_BIND | MS_REC, None), "mount --bind " + cache)
+        check(libc.mount(None, path, None, MS_BIND | MS_REMOUNT | MS_RDONLY, None),
+              "mount -o remount,bind,ro " + cache)
 
 
 def threads_of(pid):
@@ -330,8 +428,8 @@ class Running:
         """Starts the program, its standard error kept in a file: a pipe that nothing reads
         until the end would stop a program that writes more than the pipe holds."""
         self._errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
-                                        stderr=self._errors)
+        self.process = Child(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                             stderr=self._errors)
 
     def errors(self):
         """What the program has written to its standard error so far."""
@@ -457,18 +555,20 @@ class Running:
                 for folder, _, names in os.walk(self.home) for name in names]
 
     def end(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait(timeout=10)
-        self._errors.close()
-        shutil.rmtree(self.home, ignore_errors=True)
+        try:
+            end_process(self.process, at_once=True)
+        finally:
+            self._errors.close()
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 def own_pid_namespace():
     """How to run a command where it sees only its own processes: a PID namespace with /proc
     mounted anew, made in a user namespace (the user mapped to itself) where the caller is not
-    root. Returns (prefix, None), or (None, the reason) where none can be made."""
-    prefix = ["unshare", "--pid", "--fork", "--mount-proc"]
+    root. The command, the namespace's first process, is killed when unshare dies, and with it
+    every process of the namespace. Returns (prefix, None), or (None, the reason) where none can
+    be made."""
+    prefix = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
     if os.getuid() != 0:
         prefix[1:1] = ["--user", "--map-current-user"]
     if shutil.which("unshare") is None:

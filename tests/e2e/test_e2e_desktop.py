@@ -22,7 +22,7 @@ import pyatspi
 import pytest
 from Xlib import X, display
 
-from harness import (EXIT, GRADE, Rect, Running, children, close_window, extents,
+from harness import (EXIT, GRADE, Child, Rect, Running, children, close_window, extents,
                      program_environment, state, wait_until, window_of)
 
 # Palettes as a KDE desktop hands them to Qt, through the colour scheme in the user's settings.
@@ -252,8 +252,8 @@ def test_no_dbus_daemon_outside_a_session(desktop, options, tmp_path):
     env = program_environment(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                               DBUS_SESSION_BUS_ADDRESS=None)
     started = time.time()
-    process = subprocess.Popen([os.path.join(options.bin_dir, "Morvela")], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    process = Child([os.path.join(options.bin_dir, "Morvela")], env=env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
         close_window(window_of(process.pid))
         _, errors = process.communicate(timeout=10)

@@ -13,12 +13,11 @@ Exits 77 (reported as skipped) where no PID namespace can be made.
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from harness import own_pid_namespace  # noqa: E402
+from harness import Child, end_process, own_pid_namespace  # noqa: E402
 
 SKIPPED = 77
 
@@ -32,15 +31,15 @@ def main():
         # A process named orca (its name is its file's): what Orca's pgrep looks for.
         other = os.path.join(scratch, "orca")
         shutil.copy(shutil.which("sleep"), other)
-        beside = subprocess.Popen([other, "infinity"])
+        beside = Child([other, "infinity"])
         try:
-            status = subprocess.run(isolated + sys.argv[1:]).returncode
+            # Killed with this process, as CTest's time-out kills it: the namespace goes with it.
+            status = Child(isolated + sys.argv[1:]).wait()
             if beside.poll() is not None:
                 print(f"FAIL: the other process named orca (pid {beside.pid}) was ended")
                 status = 1
         finally:
-            beside.terminate()
-            beside.wait()
+            end_process(beside)
     return status
 
 

@@ -25,7 +25,7 @@ import tty
 import pyatspi
 import pytest
 
-from harness import (ENDING_SECONDS, EXIT, GRADE, application_of, end_process,
+from harness import (ENDING_SECONDS, EXIT, GRADE, Child, application_of, end_process,
                      program_environment, window_of, xdotool)
 
 # The mark the run gets: every question answered right but question 3.
@@ -281,9 +281,8 @@ def speech(tmp_path):
 def orca(desktop, home, speech):
     """Orca, once it has said its first words."""
     said = tempfile.TemporaryFile("w+")
-    process = subprocess.Popen(["orca", "--user-prefs", str(home), "--debug-file",
-                                speech.terminal],
-                               stdin=subprocess.DEVNULL, stdout=said, stderr=subprocess.STDOUT)
+    process = Child(["orca", "--user-prefs", str(home), "--debug-file", speech.terminal],
+                    stdin=subprocess.DEVNULL, stdout=said, stderr=subprocess.STDOUT)
     try:
         deadline = time.monotonic() + 30
         while not speech.heard():
@@ -304,7 +303,7 @@ def test_whole_test_by_keyboard(orca, speech, options, facts, program):
     # Every answer right but that of question 3.
     sets["ticks"] = list(sets["right"])
     sets["ticks"][2] = 1 if sets["right"][2] != 1 else 2
-    started = subprocess.Popen(
+    started = Child(
         [os.path.join(options.bin_dir, program)], stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL,
         env=program_environment(HOME=os.environ["HOME"],

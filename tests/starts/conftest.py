@@ -10,7 +10,7 @@ import tempfile
 
 import pytest
 
-from hostile import Sandbox, XServer
+from hostile import Sandbox, Start, XServer
 
 
 def pytest_addoption(parser):
@@ -21,6 +21,13 @@ def pytest_addoption(parser):
 @pytest.fixture
 def binary(options, program):
     return os.path.join(options.bin_dir, program)
+
+
+@pytest.hookimpl(tryfirst=True)
+def pytest_runtest_teardown(item):
+    """No start outlives its test, also where the test failed before ending it: ended before
+    the fixtures' X servers and folders go."""
+    Start.end_all()
 
 
 @pytest.fixture(scope="session")

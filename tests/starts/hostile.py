@@ -14,7 +14,7 @@ import tempfile
 
 from Xlib import X, display, error, protocol
 
-from harness import Rect, end_process, wait_until
+from harness import Child, Rect, end_process, wait_until
 
 # A daemon that a program starts and leaves behind is reparented to its nearest subreaper; with
 # the test process as one, it shows as a child of ours that no test started.
@@ -62,19 +62,24 @@ class XServer:
             command = ["Xorg", "-config", config, "-configdir", os.path.join(scratch, "none"),
                        "-logfile", os.path.join(scratch, "xorg.log"), "-noreset",
                        "-sharevts", "-novtswitch"]
-        log = open(os.path.join(scratch, kind + ".out"), "w")
-        self.process = subprocess.Popen(command + ["-displayfd", str(write), "-nolisten", "tcp"],
-                                        pass_fds=[write], stdout=log, stderr=log)
+        with open(os.path.join(scratch, kind + ".out"), "w") as log:
+            self.process = Child(command + ["-displayfd", str(write), "-nolisten", "tcp"],
+                                 pass_fds=[write], stdout=log, stderr=log)
         os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            self.process.wait(timeout=10)
-            with open(log.name) as f:
-                raise AssertionError(kind + " did not start: " + f.read())
-        self.name = ":" + number
-        self.x = display.Display(self.name)
+        self.x = None
         self.window_manager = None
+        try:
+            with os.fdopen(read) as f:
+                number = f.readline().strip()
+            if not number:
+                self.process.wait(timeout=10)
+                with open(log.name) as f:
+                    raise AssertionError(kind + " did not start: " + f.read())
+            self.name = ":" + number
+            self.x = display.Display(self.name)
+        except BaseException:
+            self.end()
+            raise
 
     def start_window_manager(self):
         """openbox, with a home of its own; it has taken over once it names itself on the root
@@ -82,7 +87,7 @@ class XServer:
         home = os.path.join(self.scratch, "wm")
         os.makedirs(home, exist_ok=True)
         with open(os.path.join(self.scratch, "openbox.log"), "w") as log:
-            self.window_manager = subprocess.Popen(
+            self.window_manager = Child(
                 ["openbox", "--sm-disable"], stdout=log, stderr=log,
                 env={**os.environ, "HOME": home, "DISPLAY": self.name})
         check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
@@ -94,11 +99,16 @@ class XServer:
         self.x.sync()
 
     def end(self):
-        self.x.close()
-        if self.window_manager is not None:
-            end_process(self.window_manager)
-        self.process.terminate()
-        self.process.wait(timeout=10)
+        """Ends the window manager and the server, each also where what comes before fails."""
+        try:
+            if self.x is not None:
+                self.x.close()
+        finally:
+            try:
+                if self.window_manager is not None:
+                    end_process(self.window_manager)
+            finally:
+                end_process(self.process)
 
 
 DUMMY_CONFIG = """
@@ -127,6 +137,16 @@ Section "ServerFlags"
     Option "AutoAddGPU" "false"
 EndSection
 """
+
+
+# Where fontconfig writes a font cache it had to make, in the user's cache folder: under a limit
+# it may fail to read the machine's cache and scan the fonts again, as a bare Qt window does too
+# (the machine's cache is read-only to the tests). The font library's, not a trace of the program.
+FONT_CACHE = os.path.join(".cache", "fontconfig")
+
+
+def font_cache(path):
+    return path in (".cache", FONT_CACHE) or path.startswith(FONT_CACHE + os.sep)
 
 
 def listing(folder):
@@ -168,13 +188,16 @@ class Sandbox:
 
     def left(self):
         """What a start left: files and folders new in the sandbox, and processes."""
-        new = {name: sorted(listing(path) - self.before[name])
+        new = {name: sorted(entry for entry in listing(path) - self.before[name]
+                            if not (name == "home" and font_cache(entry[0])))
                for name, path in self.folders.items()}
         new = {name: paths for name, paths in new.items() if paths}
         strays = children() - self.known_children
+        names = sorted(name_of(pid) for pid in strays)
         for pid in strays:
             os.kill(pid, signal.SIGKILL)
-        return new, sorted(name_of(pid) for pid in strays)
+            os.waitpid(pid, 0)
+        return new, names
 
 
 def core_dumps_on():
@@ -182,7 +205,10 @@ def core_dumps_on():
 
 
 class Start:
-    """One start of a program in a sandbox, with the limits given, up to its end."""
+    """One start of a program in a sandbox, with the limits given, up to its end. Every start a
+    test makes is ended after it by end_all(), however the test went."""
+
+    started = []
 
     def __init__(self, command, sandbox, env=None, limits=None, wrapper=()):
         self.sandbox = sandbox
@@ -202,13 +228,27 @@ class Start:
         # To a file, not a pipe that nothing reads until the end: a program that writes more than
         # a pipe holds would stop there.
         self._errors = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen(self.command, env=environment,
-                                        cwd=sandbox.folders["cwd"], stdout=subprocess.DEVNULL,
-                                        stderr=self._errors, text=True, preexec_fn=prepare)
+        self.x = None
+        self.process = Child(self.command, env=environment, cwd=sandbox.folders["cwd"],
+                             stdout=subprocess.DEVNULL, stderr=self._errors, text=True,
+                             preexec_fn=prepare)
+        Start.started.append(self)
         self.display = environment.get("DISPLAY")
         self.x = display.Display(self.display) if self.display else None
         self.status = None
         self.stderr = ""
+
+    @classmethod
+    def end_all(cls):
+        """Kills what is left of every start so far, by its PID and process group."""
+        while cls.started:
+            start = cls.started.pop()
+            try:
+                if start.x is not None:
+                    start.x.close()
+                    start.x = None
+            finally:
+                end_process(start.process, at_once=True)
 
     def window(self, timeout=30):
         """The program's top-level window once it is mapped, or None if the program ends first."""

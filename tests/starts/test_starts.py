@@ -18,7 +18,7 @@ import tempfile
 import pytest
 from Xlib import X, error
 
-from harness import Rect, wait_until
+from harness import Child, Rect, wait_until
 from hostile import Sandbox, Start, XServer
 
 # The client area in the window's own pixels, at scale 1.
@@ -158,7 +158,9 @@ def own_user():
     """A user of its own, so that no other process of the same user counts against its limits:
     the user's id, and the wrapper that starts a command as that user."""
     owner = 60000 + os.getpid() % 5000
-    return owner, ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups", "--")
+    # Changing the user clears the death signal the test's starts are given: set again.
+    return owner, ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups",
+                   "--pdeathsig=KILL", "--")
 
 
 @pytest.mark.parametrize("case", LIMITS)
@@ -258,8 +260,8 @@ def test_no_session_bus(binary, xvfb, sandbox, bus):
 def test_session_bus_socket_is_used(binary, xvfb, sandbox):
     """A socket where the bus would be is the user's bus: the program talks to it."""
     bus = os.path.join(sandbox.folders["runtime"], "bus")
-    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                               "--address=unix:path=" + bus], stdout=subprocess.DEVNULL)
+    daemon = Child(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    "--address=unix:path=" + bus], stdout=subprocess.DEVNULL)
     try:
         wait_until(lambda: os.path.exists(bus), "the session bus")
         address = "unix:path=" + bus

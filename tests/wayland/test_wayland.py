@@ -27,7 +27,7 @@ import pytest
 from gi.repository import GLib
 from Xlib import X, display
 
-from harness import (EXIT, GRADE, Rect, Running, application_of, children, end_process,
+from harness import (EXIT, GRADE, Child, Rect, Running, application_of, children, end_process,
                      extents, program_environment, wait_until, xdotool)
 
 # The picture's text alternative.
@@ -92,7 +92,7 @@ class Weston:
         # The debug protocol lets weston-debug read the scene graph and weston-screenshooter
         # take shots. The output's size is given in logical pixels.
         with open(os.path.join(self.scratch, "weston.out"), "w") as out:
-            self.process = subprocess.Popen(
+            self.process = Child(
                 ["weston", f"--config={ini}", "--backend=x11-backend.so", "--use-pixman",
                  f"--width={width // scale}", f"--height={height // scale}", f"--scale={scale}",
                  "--shell=desktop-shell.so", "--xwayland", "--debug", f"--socket={self.socket}",
