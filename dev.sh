@@ -6,15 +6,16 @@
 # runs every test ("test"). Running needs only the build packages; the tests need more.
 # "windows" cross-builds the programs for Windows, their installer and portable archive, and tests
 # them under Wine (windows/build_qt.sh builds Qt for Windows the first time); "qt-windows" only
-# builds that Qt, as CI does early, on what its other passes leave of the processor.
+# builds that Qt, as CI does early, on what its other passes leave of the processor; "install"
+# only installs what all of them need.
 # MORVELA_PRESETS names the builds "test" runs the suite with after the default one (default:
 # "sanitize clang").
 set -euo pipefail
 cd "$(dirname "$0")"
 
-usage() { echo "usage: $0 run|test|windows|qt-windows" >&2; exit 2; }
+usage() { echo "usage: $0 run|test|windows|qt-windows|install" >&2; exit 2; }
 [ $# -eq 1 ] || usage
-case "$1" in run | test | windows | qt-windows) ;; *) usage ;; esac
+case "$1" in run | test | windows | qt-windows | install) ;; *) usage ;; esac
 
 run_packages=(
     cmake g++ make qt6-base-dev
@@ -62,6 +63,7 @@ packages=("${run_packages[@]}")
 case "$1" in
 test) packages+=("${test_packages[@]}") ;;
 windows | qt-windows) packages+=("${windows_packages[@]}") ;;
+install) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
 esac
 
 missing=()
@@ -90,10 +92,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || ask_administrator
     flock --unlock "$apt_lock"
 fi
-if [ "$1" = qt-windows ]; then
-    windows/build_qt.sh
-    exit
-fi
+case "$1" in
+install) exit ;;
+qt-windows) exec windows/build_qt.sh ;;
+esac
 
 # The builds are CMakePresets.json's: default (build/), sanitize and clang.
 jobs=$(nproc)
@@ -126,7 +128,8 @@ test)
         build=build # the presets' folders: build/, build-sanitize/, build-clang/
         [ "$1" = default ] || build=build-$1
         before=$(build_outputs "$build")
-        ctest --preset "$1" --parallel "$jobs" || return 1
+        # No process of the suite left running, and the machine's font cache as it was.
+        python3 tests/clean_machine.py -- ctest --preset "$1" --parallel "$jobs" || return 1
         changed=$(comm -23 <(echo "$before") <(build_outputs "$build"))
         [ -z "$changed" ] || { printf "The %s suite changed its build:\n%s\n" "$1" "$changed" >&2; return 1; }
     }
