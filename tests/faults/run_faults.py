@@ -8,8 +8,8 @@ a fault the suite stays green on survived. The copy is made outside the source t
 temporary folder that goes at the end; nothing of the source tree or its build is touched.
 
   tests/faults/run_faults.py                  every Linux fault, the whole default suite each
-  tests/faults/run_faults.py --selected       each fault's own tests first, the whole suite for
-                                              the faults they miss
+  tests/faults/run_faults.py --selected       each fault's own tests first, the rest of the
+                                              suite for the faults they miss
   tests/faults/run_faults.py --ids a,b -R tst_window_fit   two faults, one test
   tests/faults/run_faults.py --windows        the Windows faults, under ctest --preset windows
                                               (needs MORVELA_QT_WINDOWS, as ./dev.sh windows)
@@ -175,6 +175,14 @@ class Copy:
             f.write(text)
 
 
+def rest_of_suite(selection):
+    """CTest's arguments for the tests a selection leaves out."""
+    flip = {"-R": "-E", "-E": "-R", "-L": "-LE", "-LE": "-L"}
+    if len(selection) != 2 or selection[0] not in flip:
+        return []  # not one that can be turned round: the whole suite
+    return [flip[selection[0]], selection[1]]
+
+
 def failed_tests(junit):
     """The failed tests in CTest's JUnit report, with the pytest cases each names as FAILED."""
     if not os.path.exists(junit):
@@ -204,7 +212,10 @@ def try_fault(copy, fault, args, logs):
         if not copy.build(log):
             fault.verdict = "build fails"
             return
-        selections = [fault.select, []] if args.selected and fault.select else [args.selection]
+        selections = [args.selection]
+        if args.selected and fault.select:
+            # The rest of the suite after the fault's own tests: the two make the whole suite.
+            selections = [fault.select, rest_of_suite(fault.select)]
         for selection in selections:
             fault.failed = copy.test(selection, log)
             if fault.failed:
@@ -237,7 +248,7 @@ def main():
     parser.add_argument("-R", dest="regex", help="run only the tests this matches (ctest -R)")
     parser.add_argument("-L", dest="label", help="run only the tests with this label (ctest -L)")
     parser.add_argument("--selected", action="store_true",
-                        help="each fault's own selection first, the whole suite where it passes")
+                        help="each fault's own selection first, the rest of the suite where it passes")
     parser.add_argument("--windows", action="store_true",
                         help="the Windows faults, built and run as ./dev.sh windows does")
     parser.add_argument("--timeout", type=int, default=3600, help="seconds for one suite run")
