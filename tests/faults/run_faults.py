@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Whether the suite catches faults one line long (faults.txt): each is put into a copy of the
-source tree of its own making, the copy built and its suite run, and the fault taken out again;
-a fault the suite stays green on survived. The copy is made outside the source tree, in a
-temporary folder that goes at the end; nothing of the source tree or its build is touched.
+commit checked out (with --working-tree, of the files as they are), the copy built and its suite
+run, and the fault taken out again; a fault the suite stays green on survived. The copies are
+made outside the source tree, in a temporary folder that goes at the end; nothing of the source
+tree or its build is touched.
 
   tests/faults/run_faults.py                  every Linux fault, the whole default suite each
   tests/faults/run_faults.py --selected       each fault's own tests first, the rest of the
@@ -86,8 +87,16 @@ def read_faults(path):
     return faults
 
 
-def copy_tree(destination):
-    """The files git tracks or would track, as they are in the working tree."""
+def copy_tree(destination, working_tree):
+    """The tree of the commit checked out; or the files git tracks or would track, as they are
+    in the working tree."""
+    if not working_tree:
+        archive = subprocess.Popen(["git", "-C", SOURCE, "archive", "HEAD"],
+                                   stdout=subprocess.PIPE)
+        subprocess.run(["tar", "-x", "-C", destination], stdin=archive.stdout, check=True)
+        if archive.wait() != 0:
+            sys.exit("git archive HEAD failed")
+        return
     listed = subprocess.run(["git", "-C", SOURCE, "ls-files", "-z", "--cached", "--others",
                              "--exclude-standard"], check=True, capture_output=True).stdout
     for name in filter(None, listed.decode().split("\0")):
@@ -107,7 +116,7 @@ class Copy:
         self.args = args
         self.preset = "windows" if args.windows else "default"
         os.makedirs(folder)
-        copy_tree(folder)
+        copy_tree(folder, args.working_tree)
 
     def run(self, command, log, timeout=None):
         with open(log, "a") as out:
@@ -253,6 +262,8 @@ def main():
                         help="the Windows faults, built and run as ./dev.sh windows does")
     parser.add_argument("--timeout", type=int, default=3600, help="seconds for one suite run")
     parser.add_argument("--logs", help="where each fault's log and the table go (kept)")
+    parser.add_argument("--working-tree", action="store_true",
+                        help="copy the working tree as it is, not the commit checked out")
     parser.add_argument("--trust-clean", action="store_true",
                         help="skip the run of the suite on the clean copy (known green)")
     parser.add_argument("--keep", action="store_true", help="keep the copies, for a look")
