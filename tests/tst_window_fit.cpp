@@ -10,6 +10,7 @@
 #include "test_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -160,36 +161,45 @@ void TestWindowFit::compositorsFreeArea_data()
 {
     QTest::addColumn<QString>("test");
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<bool>("live");      // WAYLAND_DISPLAY names a compositor's socket
+    QTest::addColumn<QString>("names");  // what WAYLAND_DISPLAY names in the runtime folder
     QTest::addColumn<bool>("maximized"); // else the window has this size:
     QTest::addColumn<QSize>("size");
+    const QString compositor = QStringLiteral("a socket");
+    const QString nothing = QStringLiteral("nothing");
     for (const NamedDefinition &named : ShippedDefinitions()) {
         const QString &test = named.first;
-        const auto row = [&test](const char *screen, bool live, bool maximized, QSize size) {
-            QTest::addRow("%s on %s%s", qPrintable(test), screen, live ? "" : ", stale variable")
-                << test << QString::fromLatin1(screen) << live << maximized << size;
+        const auto row = [&test](const char *screen, const QString &names, bool maximized,
+                                 QSize size) {
+            QTest::addRow("%s on %s, WAYLAND_DISPLAY naming %s", qPrintable(test), screen,
+                          qPrintable(names))
+                << test << QString::fromLatin1(screen) << names << maximized << size;
         };
-        row("3840x2160", true, false, {882, 719});
-        row("1366x720", true, true, {});
-        row("1024x600", true, true, {});
-        row("960x540 at dpr 2", true, true, {});
+        row("3840x2160", compositor, false, {882, 719});
+        row("1366x720", compositor, true, {});
+        row("1024x600", compositor, true, {});
+        row("960x540 at dpr 2", compositor, true, {});
         // Left over from another session, the variable names nothing: the desktop is X's, which
-        // tells the free area, and the window is fitted to it, scrolling down.
-        row("1366x720", false, false, {896, 716});
-        row("1024x600", false, false, {896, 596});
+        // tells the free area, and the window is fitted to it, scrolling down. Nor does a file
+        // or a folder of that name make a compositor.
+        row("1366x720", nothing, false, {896, 716});
+        row("1024x600", nothing, false, {896, 596});
+        row("1366x720", QStringLiteral("a file"), false, {896, 716});
+        row("1366x720", QStringLiteral("a folder"), false, {896, 716});
+        // XWayland names its monitors so: the session is Wayland's whatever the variable says.
+        row("XWAYLAND0", nothing, true, {});
     }
 }
 
 // In a Wayland session the screen tells nothing of the panels (its available area is the whole
 // screen): a window that might not fit asks to be maximized, and so has exactly the area the
 // compositor leaves free, the client area in its middle; one that fits with room to spare keeps
-// its own size, placed by the compositor. A variable that names no compositor makes no session
-// Wayland's.
+// its own size, placed by the compositor. A variable that names no compositor's socket (nothing,
+// a file, a folder) makes no session Wayland's; XWayland's names for its monitors do.
 void TestWindowFit::compositorsFreeArea()
 {
     QFETCH(QString, test);
     QFETCH(QString, screen);
-    QFETCH(bool, live);
+    QFETCH(QString, names);
     QFETCH(bool, maximized);
     QFETCH(QSize, size);
     QScreen *target = ScreenNamed(screen);
@@ -198,10 +208,16 @@ void TestWindowFit::compositorsFreeArea()
 
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
-    if (live) {
+    const QString named = runtime.filePath(QStringLiteral("wayland-7"));
+    if (names == u"a file") {
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (names == u"a folder") {
+        QVERIFY(QDir().mkdir(named));
+    } else if (names == u"a socket") {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(runtime.filePath(QStringLiteral("wayland-7")));
+        const QByteArray path = QFile::encodeName(named);
         QVERIFY(size_t(path.size()) < sizeof address.sun_path);
         std::copy(path.cbegin(), path.cend(), address.sun_path);
         const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
