@@ -203,7 +203,9 @@ def failed_tests(junit):
             continue
         name = case.get("name")
         output = "".join(case.find("system-out").itertext()) if case.find("system-out") is not None else ""
-        cases = sorted(set(re.findall(r"^(?:FAILED|ERROR) \S+?::(.+?)(?: - .*)?$", output, re.M)))
+        # pytest's verbose lines (the tests run it with -v) and its short summary.
+        cases = sorted(set(re.findall(r"^\S+?::(.+?) (?:FAILED|ERROR)(?: \[| *$)", output, re.M) +
+                           re.findall(r"^(?:FAILED|ERROR) \S+?::(.+?)(?: - .*)?$", output, re.M)))
         qt = sorted(set(re.findall(r"^FAIL!  : \S+::(\S+?\(.*?\))", output, re.M)))
         details = cases or qt
         if details:
