@@ -87,15 +87,15 @@ def read_faults(path):
     return faults
 
 
-def copy_tree(destination, working_tree):
-    """The tree of the commit checked out; or the files git tracks or would track, as they are
-    in the working tree."""
+def copy_tree(destination, commit, working_tree):
+    """The tree of a commit; or the files git tracks or would track, as they are in the working
+    tree."""
     if not working_tree:
-        archive = subprocess.Popen(["git", "-C", SOURCE, "archive", "HEAD"],
+        archive = subprocess.Popen(["git", "-C", SOURCE, "archive", commit],
                                    stdout=subprocess.PIPE)
         subprocess.run(["tar", "-x", "-C", destination], stdin=archive.stdout, check=True)
         if archive.wait() != 0:
-            sys.exit("git archive HEAD failed")
+            sys.exit(f"git archive {commit} failed")
         return
     listed = subprocess.run(["git", "-C", SOURCE, "ls-files", "-z", "--cached", "--others",
                              "--exclude-standard"], check=True, capture_output=True).stdout
@@ -116,7 +116,7 @@ class Copy:
         self.args = args
         self.preset = "windows" if args.windows else "default"
         os.makedirs(folder)
-        copy_tree(folder, args.working_tree)
+        copy_tree(folder, args.commit, args.working_tree)
 
     def run(self, command, log, timeout=None):
         with open(log, "a") as out:
@@ -264,6 +264,8 @@ def main():
                         help="the Windows faults, built and run as ./dev.sh windows does")
     parser.add_argument("--timeout", type=int, default=3600, help="seconds for one suite run")
     parser.add_argument("--logs", help="where each fault's log and the table go (kept)")
+    parser.add_argument("--commit", default="HEAD",
+                        help="the commit whose tree is copied (the one checked out)")
     parser.add_argument("--working-tree", action="store_true",
                         help="copy the working tree as it is, not the commit checked out")
     parser.add_argument("--trust-clean", action="store_true",
