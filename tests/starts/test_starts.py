@@ -853,3 +853,14 @@ def test_free_area_told(binary, scratch, sandbox, panel_first, wayland):
         if listening is not None:
             listening.close()
         server.end()
+
+
+def test_platform_named_by_the_user_stands(binary, xvfb, sandbox):
+    """The platform the user names in QT_QPA_PLATFORM is the one the program starts on, also in
+    a Wayland session that has an X display as well: here one whose compositor is gone, so the
+    start ends as without a display, and no window shows on the X display."""
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "QT_QPA_PLATFORM": "wayland",
+                                           "WAYLAND_DISPLAY": "wayland-gone"})
+    assert start.window() is None, "a window on the X display"
+    ends_cleanly(start, status=1)
+    assert "No display to open the window on" in start.stderr, start.stderr
