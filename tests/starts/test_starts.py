@@ -864,3 +864,19 @@ def test_platform_named_by_the_user_stands(binary, xvfb, sandbox):
     assert start.window() is None, "a window on the X display"
     ends_cleanly(start, status=1)
     assert "No display to open the window on" in start.stderr, start.stderr
+
+
+def test_fallback_face_whose_glyphs_reach_past_a_label(binary, xvfb, scratch, sandbox):
+    """A face narrow enough for every text, whose glyphs reach above or below an answer's label
+    (Liberation Serif's, from the stand-in's own package), does not fit: with only it installed,
+    the one warning names it."""
+    fonts = [os.path.join(LIBERATION, "LiberationSerif-Regular.ttf"),
+             os.path.join(LIBERATION, "LiberationSerif-Bold.ttf")]
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
+                                           "FONTCONFIG_FILE": fonts_conf(scratch, fonts)})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+    lines = start.stderr.splitlines()
+    assert len(lines) == 1 and "window: Liberation Serif is used" in lines[0], start.stderr
