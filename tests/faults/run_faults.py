@@ -12,6 +12,7 @@ tree or its build is touched.
   tests/faults/run_faults.py --selected       each fault's own tests first, the rest of the
                                               suite for the faults they miss
   tests/faults/run_faults.py --ids a,b -R tst_window_fit   two faults, one test
+  tests/faults/run_faults.py --preset sanitize --ids a   a fault on the sanitizers' build
   tests/faults/run_faults.py --windows        the Windows faults, under ctest --preset windows
                                               (needs MORVELA_QT_WINDOWS, as ./dev.sh windows)
 
@@ -34,6 +35,19 @@ from dataclasses import dataclass, field
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 KEYS = {"id", "file", "was", "now", "why", "select", "windows"}
+# The commands running, each in a process group of its own, for an ending asked for by a signal.
+RUNNING = set()
+STOPPING = threading.Event()
+
+
+def stop(number, frame):
+    """Ended by a signal: every group a command started goes, then the copies."""
+    STOPPING.set()
+    for process in list(RUNNING):
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
 
 @dataclass
@@ -114,7 +128,7 @@ class Copy:
     def __init__(self, folder, args):
         self.root = folder
         self.args = args
-        self.preset = "windows" if args.windows else "default"
+        self.preset = "windows" if args.windows else args.preset
         os.makedirs(folder)
         copy_tree(folder, args.commit, args.working_tree)
 
@@ -125,7 +139,10 @@ class Copy:
             # A group of its own, so that a run that hangs is ended with all it started.
             process = subprocess.Popen(command, cwd=self.root, stdout=out,
                                        stderr=subprocess.STDOUT, start_new_session=True)
+            RUNNING.add(process)
             try:
+                if STOPPING.is_set():
+                    raise SystemExit("stopped")
                 return process.wait(timeout=timeout)
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
@@ -136,9 +153,12 @@ class Copy:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
                 raise
+            finally:
+                RUNNING.discard(process)
 
     def build(self, log):
-        presets = ["default", "windows"] if self.args.windows else ["default"]
+        # The Windows build runs the native build's tools.
+        presets = ["default", "windows"] if self.args.windows else [self.preset]
         for preset in presets:
             if self.run(["cmake", "--preset", preset], log) != 0:
                 return False
@@ -221,7 +241,7 @@ def try_fault(copy, fault, args, logs):
     original = copy.apply(fault)
     try:
         if not copy.build(log):
-            fault.verdict = "build fails"
+            fault.verdict = "not run" if STOPPING.is_set() else "build fails"
             return
         selections = [args.selection]
         if args.selected and fault.select:
@@ -229,6 +249,9 @@ def try_fault(copy, fault, args, logs):
             selections = [fault.select, rest_of_suite(fault.select)]
         for selection in selections:
             fault.failed = copy.test(selection, log)
+            if STOPPING.is_set():
+                fault.verdict, fault.failed = "not run", []
+                return
             if fault.failed:
                 fault.verdict = "caught"
                 return
@@ -260,6 +283,8 @@ def main():
     parser.add_argument("-L", dest="label", help="run only the tests with this label (ctest -L)")
     parser.add_argument("--selected", action="store_true",
                         help="each fault's own selection first, the rest of the suite where it passes")
+    parser.add_argument("--preset", default="default", choices=["default", "sanitize", "clang"],
+                        help="the build and its suite (the sanitizers' or Clang's, say)")
     parser.add_argument("--windows", action="store_true",
                         help="the Windows faults, built and run as ./dev.sh windows does")
     parser.add_argument("--timeout", type=int, default=3600, help="seconds for one suite run")
@@ -315,13 +340,15 @@ def main():
             print(f"copy {number}: the clean tree fails {'; '.join(clean)}: its faults would "
                   "be caught by nothing they did", flush=True)
             return
-        while True:
+        while not STOPPING.is_set():
             try:
                 fault = work.get_nowait()
             except queue.Empty:
                 return
             try_fault(copy, fault, args, logs)
 
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, stop)
     threads = [threading.Thread(target=worker, args=(n,))
                for n in range(min(args.workers, len(faults)))]
     try:
