@@ -34,7 +34,7 @@ import time
 from dataclasses import dataclass, field
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-KEYS = {"id", "file", "was", "now", "why", "select", "windows"}
+KEYS = {"id", "file", "was", "now", "why", "select", "windows", "note"}
 # The commands running, each in a process group of its own, for an ending asked for by a signal.
 RUNNING = set()
 STOPPING = threading.Event()
@@ -59,6 +59,7 @@ class Fault:
     why: str
     select: list = field(default_factory=list)
     windows: bool = False
+    note: str = ""
     verdict: str = "not run"
     failed: list = field(default_factory=list)
     seconds: float = 0.0
@@ -76,7 +77,8 @@ def read_faults(path):
         faults.append(Fault(id=record["id"], file=record["file"], was=record["was"],
                             now="" if record["now"] == "-" else record["now"], why=record["why"],
                             select=record.get("select", "").split(),
-                            windows=record.get("windows") == "yes"))
+                            windows=record.get("windows") == "yes",
+                            note=record.get("note", "")))
         record.clear()
 
     with open(path, encoding="utf-8") as f:
@@ -265,7 +267,9 @@ def try_fault(copy, fault, args, logs):
 
 def table(faults):
     rows = [("id", "file", "what the fault does", "verdict", "failed tests")]
-    rows += [(f.id, f.file, f.why, f.verdict, "; ".join(f.failed) or "-") for f in faults]
+    rows += [(f.id, f.file, f.why, f.verdict + (f" ({f.note})" if f.note and f.verdict != "caught"
+                                                else ""), "; ".join(f.failed) or "-")
+             for f in faults]
     return "\n".join("| " + " | ".join(row) + " |" for row in rows[:1] + [("---",) * 5] + rows[1:])
 
 
