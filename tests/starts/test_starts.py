@@ -752,7 +752,9 @@ def test_fallback_face_none_fits_the_first_named(binary, xvfb, scratch):
         assert len(lines) == 1 and "window: DejaVu Sans Mono is used" in lines[0], lines
         if fonts != first:
             among_others = pixels
-    assert pixels == among_others, "the window not drawn in the face its warning names"
+    # Compared apart from the assertion: pytest would spell out two pictures' every byte.
+    same = pixels == among_others
+    assert same, "the window not drawn in the face its warning names"
 
 
 MONITOR_GONE_UNDER_THE_WINDOW = {
