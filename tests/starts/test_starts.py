@@ -882,3 +882,15 @@ def test_fallback_face_whose_glyphs_reach_past_a_label(binary, xvfb, scratch, sa
     ends_cleanly(start, window)
     lines = start.stderr.splitlines()
     assert len(lines) == 1 and "window: Liberation Serif is used" in lines[0], start.stderr
+
+
+def test_standard_error_closed_while_the_toolkit_talks(binary, xvfb, sandbox):
+    """Started with its standard output and error closed, in a session with a runtime folder of
+    its own, and the toolkit asked to log its platform's doings: what the toolkit writes goes
+    nowhere, not into the X connection that would otherwise take the descriptor."""
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "QT_LOGGING_RULES": "qt.*=true"},
+                  wrapper=("sh", "-c", 'exec "$@" >&- 2>&-', "sh"))
+    window = start.window(timeout=15)
+    assert window is not None, f"status {start.wait()}"
+    shown(start, window)
+    ends_cleanly(start, window)
