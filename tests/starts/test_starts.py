@@ -893,4 +893,11 @@ def test_standard_error_closed_while_the_toolkit_talks(binary, xvfb, sandbox):
     window = start.window(timeout=15)
     assert window is not None, f"status {start.wait()}"
     shown(start, window)
+    # Both streams on /dev/null, whatever the program opened since.
+    for stream in (1, 2):
+        try:
+            target = os.readlink(f"/proc/{start.process.pid}/fd/{stream}")
+        except FileNotFoundError:
+            target = "closed"
+        assert target == os.devnull, f"descriptor {stream}: {target}"
     ends_cleanly(start, window)
