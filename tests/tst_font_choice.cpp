@@ -29,13 +29,19 @@ void TestFontChoice::coversWritingSystem_data()
     QTest::addColumn<QString>("face");
     QTest::addColumn<int>("charset");
     QTest::addColumn<int>("system");
+    QTest::addColumn<bool>("installed"); // the face, on the machines the tests run on
 
     QTest::newRow("missing face, Cyrillic")
-        << "MS Sans Serif" << 204 << int(QFontDatabase::Cyrillic);
+        << "MS Sans Serif" << 204 << int(QFontDatabase::Cyrillic) << false;
     QTest::newRow("stand-in face, Cyrillic")
-        << "Liberation Sans" << 204 << int(QFontDatabase::Cyrillic);
-    QTest::newRow("missing face, Greek") << "MS Sans Serif" << 161 << int(QFontDatabase::Greek);
-    QTest::newRow("missing face, Thai") << "MS Sans Serif" << 222 << int(QFontDatabase::Thai);
+        << "Liberation Sans" << 204 << int(QFontDatabase::Cyrillic) << true;
+    QTest::newRow("missing face, Greek")
+        << "MS Sans Serif" << 161 << int(QFontDatabase::Greek) << false;
+    QTest::newRow("missing face, Thai")
+        << "MS Sans Serif" << 222 << int(QFontDatabase::Thai) << false;
+    // Installed, but without Cyrillic (fonts-dejavu-extra, which the DejaVu-only run needs too).
+    QTest::newRow("installed face without Cyrillic")
+        << "DejaVu Math TeX Gyre" << 204 << int(QFontDatabase::Cyrillic) << true;
 }
 
 void TestFontChoice::coversWritingSystem()
@@ -43,7 +49,9 @@ void TestFontChoice::coversWritingSystem()
     QFETCH(QString, face);
     QFETCH(int, charset);
     QFETCH(int, system);
+    QFETCH(bool, installed);
     const auto writingSystem = QFontDatabase::WritingSystem(system);
+    QCOMPARE(QFontDatabase::hasFamily(face), installed);
     const QByteArray faceUtf8 = face.toUtf8();
     TestDefinition definition = FixtureTest();
     definition.resultLabel.font.face = std::string_view(faceUtf8.constData(), faceUtf8.size());

@@ -45,6 +45,10 @@ void TestUserMessages::translation_data()
         << QByteArray("ru_RU.UTF-8") << QByteArray("en_GB:ru") << english;
     QTest::newRow("LANGUAGE, C first")
         << QByteArray("ru_RU.UTF-8") << QByteArray("C:ru") << english;
+    QTest::newRow("LANGUAGE, POSIX first")
+        << QByteArray("ru_RU.UTF-8") << QByteArray("POSIX:ru") << english;
+    QTest::newRow("LANGUAGE, English without a country first")
+        << QByteArray("ru_RU.UTF-8") << QByteArray("en:ru") << english;
     QTest::newRow("LANGUAGE, empty entries")
         << QByteArray("de_DE.UTF-8") << QByteArray("::ru:") << russian;
 }

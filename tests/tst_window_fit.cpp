@@ -10,10 +10,10 @@
 #include "test_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +40,57 @@ QString Rect(const QRect &r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// WAYLAND_DISPLAY naming, in a runtime folder of its own, "a socket" (a compositor's), "a
+// file", "a folder" or "nothing"; the environment as it was again when it goes.
+class WaylandDisplayNaming
+{
+public:
+    explicit WaylandDisplayNaming(const QString &names)
+        : m_runtimeBefore(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        const QString named = m_runtime.filePath(QStringLiteral("wayland-7"));
+        if (names == u"a file") {
+            QFile file(named);
+            m_valid = file.open(QIODevice::WriteOnly);
+        } else if (names == u"a folder") {
+            m_valid = QDir().mkdir(named);
+        } else if (names == u"a socket") {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(named);
+            m_listening = socket(AF_UNIX, SOCK_STREAM, 0);
+            m_valid = size_t(path.size()) < sizeof address.sun_path && m_listening >= 0;
+            if (m_valid) {
+                std::copy(path.cbegin(), path.cend(), address.sun_path);
+                m_valid = bind(m_listening, reinterpret_cast<const sockaddr *>(&address),
+                               sizeof address) == 0;
+            }
+        } else {
+            m_valid = names == u"nothing";
+        }
+        m_valid = m_valid && m_runtime.isValid();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        qputenv("WAYLAND_DISPLAY", "wayland-7");
+    }
+    ~WaylandDisplayNaming()
+    {
+        qunsetenv("WAYLAND_DISPLAY");
+        qputenv("XDG_RUNTIME_DIR", m_runtimeBefore);
+        if (m_listening >= 0)
+            close(m_listening);
+    }
+    WaylandDisplayNaming(const WaylandDisplayNaming &) = delete;
+    WaylandDisplayNaming &operator=(const WaylandDisplayNaming &) = delete;
+
+    bool IsValid() const { return m_valid; }
+
+private:
+    const QByteArray m_runtimeBefore;
+    QTemporaryDir m_runtime;
+    int m_listening = -1;
+    bool m_valid = false;
+};
+
 } // namespace
 
 class TestWindowFit : public QObject
@@ -53,6 +104,8 @@ private slots:
     void focusedControlInSight();
     void compositorsFreeArea_data();
     void compositorsFreeArea();
+    void compositorsFreeAreaOnAnotherScreen_data();
+    void compositorsFreeAreaOnAnotherScreen();
 };
 
 void TestWindowFit::fitsAndCentred_data()
@@ -160,62 +213,53 @@ void TestWindowFit::compositorsFreeArea_data()
 {
     QTest::addColumn<QString>("test");
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<bool>("live");      // WAYLAND_DISPLAY names a compositor's socket
+    QTest::addColumn<QString>("names");  // what WAYLAND_DISPLAY names in the runtime folder
     QTest::addColumn<bool>("maximized"); // else the window has this size:
     QTest::addColumn<QSize>("size");
+    const QString compositor = QStringLiteral("a socket");
+    const QString nothing = QStringLiteral("nothing");
     for (const NamedDefinition &named : ShippedDefinitions()) {
         const QString &test = named.first;
-        const auto row = [&test](const char *screen, bool live, bool maximized, QSize size) {
-            QTest::addRow("%s on %s%s", qPrintable(test), screen, live ? "" : ", stale variable")
-                << test << QString::fromLatin1(screen) << live << maximized << size;
+        const auto row = [&test](const char *screen, const QString &names, bool maximized,
+                                 QSize size) {
+            QTest::addRow("%s on %s, WAYLAND_DISPLAY naming %s", qPrintable(test), screen,
+                          qPrintable(names))
+                << test << QString::fromLatin1(screen) << names << maximized << size;
         };
-        row("3840x2160", true, false, {882, 719});
-        row("1366x720", true, true, {});
-        row("1024x600", true, true, {});
-        row("960x540 at dpr 2", true, true, {});
+        row("3840x2160", compositor, false, {882, 719});
+        row("1366x720", compositor, true, {});
+        row("1024x600", compositor, true, {});
+        row("960x540 at dpr 2", compositor, true, {});
         // Left over from another session, the variable names nothing: the desktop is X's, which
-        // tells the free area, and the window is fitted to it, scrolling down.
-        row("1366x720", false, false, {896, 716});
-        row("1024x600", false, false, {896, 596});
+        // tells the free area, and the window is fitted to it, scrolling down. Nor does a file
+        // or a folder of that name make a compositor.
+        row("1366x720", nothing, false, {896, 716});
+        row("1024x600", nothing, false, {896, 596});
+        row("1366x720", QStringLiteral("a file"), false, {896, 716});
+        row("1366x720", QStringLiteral("a folder"), false, {896, 716});
+        // XWayland names its monitors so: the session is Wayland's whatever the variable says.
+        row("XWAYLAND0", nothing, true, {});
     }
 }
 
 // In a Wayland session the screen tells nothing of the panels (its available area is the whole
 // screen): a window that might not fit asks to be maximized, and so has exactly the area the
 // compositor leaves free, the client area in its middle; one that fits with room to spare keeps
-// its own size, placed by the compositor. A variable that names no compositor makes no session
-// Wayland's.
+// its own size, placed by the compositor. A variable that names no compositor's socket (nothing,
+// a file, a folder) makes no session Wayland's; XWayland's names for its monitors do.
 void TestWindowFit::compositorsFreeArea()
 {
     QFETCH(QString, test);
     QFETCH(QString, screen);
-    QFETCH(bool, live);
+    QFETCH(QString, names);
     QFETCH(bool, maximized);
     QFETCH(QSize, size);
     QScreen *target = ScreenNamed(screen);
     QVERIFY(target);
     QCOMPARE(target->availableGeometry(), target->geometry());
 
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
-    if (live) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(runtime.filePath(QStringLiteral("wayland-7")));
-        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
-        std::copy(path.cbegin(), path.cend(), address.sun_path);
-        const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-        QVERIFY(listening >= 0);
-        const auto closeSocket = qScopeGuard([listening] { close(listening); });
-        QVERIFY(bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
-    }
-    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qputenv("WAYLAND_DISPLAY", "wayland-7");
-    const auto restore = qScopeGuard([&runtimeBefore] {
-        qunsetenv("WAYLAND_DISPLAY");
-        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
-    });
+    const WaylandDisplayNaming session(names);
+    QVERIFY(session.IsValid());
     TestWindow window(ShippedDefinition(test));
     window.setScreen(target);
     window.ShowCentred();
@@ -242,6 +286,47 @@ void TestWindowFit::compositorsFreeArea()
     if (viewport.height() > client.height())
         QVERIFY(std::abs((client.top() + client.bottom()) - (viewport.top() + viewport.bottom())) <=
                 1);
+}
+
+void TestWindowFit::compositorsFreeAreaOnAnotherScreen_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("maximized"); // on the screen moved to; else its own size
+    for (const NamedDefinition &named : ShippedDefinitions()) {
+        const QString &test = named.first;
+        QTest::addRow("%s from 3840x2160 to 1024x600", qPrintable(test)) << test << "3840x2160"
+                                                                         << "1024x600" << true;
+        QTest::addRow("%s from 1024x600 to 3840x2160", qPrintable(test)) << test << "1024x600"
+                                                                         << "3840x2160" << false;
+    }
+}
+
+// Moved to another screen while it shows, in a Wayland session, the window asks at once for what
+// it asks at start: to be maximized where it might not fit, and its own size where it fits.
+void TestWindowFit::compositorsFreeAreaOnAnotherScreen()
+{
+    QFETCH(QString, test);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, maximized);
+    QScreen *first = ScreenNamed(from);
+    QScreen *second = ScreenNamed(to);
+    QVERIFY(first && second);
+    const WaylandDisplayNaming session(QStringLiteral("a socket"));
+    QVERIFY(session.IsValid());
+    TestWindow window(ShippedDefinition(test));
+    window.setScreen(first);
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.isMaximized(), !maximized);
+
+    // At once: a window already shown is not first resized and then maximized.
+    window.setScreen(second);
+    QCOMPARE(window.isMaximized(), maximized);
+    if (!maximized)
+        QCOMPARE(window.size(), QSize(882, 719));
 }
 
 QTEST_MAIN(TestWindowFit)

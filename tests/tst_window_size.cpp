@@ -31,6 +31,9 @@ void TestWindowSize::size_data()
     // The client area of both tests, 882x719, with a bar 14 wide.
     QTest::newRow("fits with room to spare") << QSize(1000, 800) << QSize(882, 719);
     QTest::newRow("fits exactly") << QSize(882, 719) << QSize(882, 719);
+    // Exactly one way, with room to spare the other: no bar, and no room kept for one.
+    QTest::newRow("exactly as tall as the room") << QSize(1000, 719) << QSize(882, 719);
+    QTest::newRow("exactly as wide as the room") << QSize(882, 800) << QSize(882, 719);
     QTest::newRow("one pixel too wide") << QSize(881, 800) << QSize(881, 733);
     QTest::newRow("one pixel too tall") << QSize(1000, 718) << QSize(896, 718);
     QTest::newRow("too wide, the bar fits below") << QSize(800, 800) << QSize(800, 733);

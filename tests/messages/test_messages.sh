@@ -21,17 +21,22 @@ finish() {
 trap finish EXIT
 
 ru=ru_RU.UTF-8
+# And one on a character set other than UTF-8, in which the Russian lines would not read. Where
+# the system lacks either, both are made there: LOCPATH hides the system's own.
+koi8=ru_RU.KOI8-R
 locpath=()
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' ||
+    ! locale -a 2>/dev/null | grep -qix 'ru_RU\.koi8-\?r'; then
     mkdir "$scratch/locales"
     if ! command -v localedef >/dev/null ||
-        ! localedef -i ru_RU -f UTF-8 "$scratch/locales/$ru" >"$scratch/localedef.log" 2>&1; then
+        ! localedef -i ru_RU -f UTF-8 "$scratch/locales/$ru" >"$scratch/localedef.log" 2>&1 ||
+        ! localedef -i ru_RU -f KOI8-R "$scratch/locales/$koi8" >>"$scratch/localedef.log" 2>&1; then
         echo "SKIPPED: no Russian locale, and localedef cannot make one (./dev.sh test installs locales)"
         cat "$scratch/localedef.log" 2>/dev/null || true
         exit 77
     fi
     locpath=("LOCPATH=$scratch/locales")
-    echo "a Russian locale of its own, in $scratch/locales"
+    echo "Russian locales of its own, in $scratch/locales"
 fi
 
 # The lines, in both languages.
@@ -68,6 +73,7 @@ rows=(
     "en|LANGUAGE=en:ru LANG=$ru"
     "en|LANG=ru_RU.CP1251" # a Russian locale that is not installed: C, as for gettext
     "en|LC_MESSAGES=$ru"   # Russian messages on a character set other than UTF-8
+    "en|LC_ALL=$koi8"      # Russian on KOI8-R: the lines are written in UTF-8
 )
 
 names=()

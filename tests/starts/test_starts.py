@@ -707,3 +707,290 @@ def test_fallback_face(binary, xvfb, scratch, sandbox, fonts, warns):
         assert lines == [], start.stderr
     else:
         assert len(lines) == 1 and warns in lines[0], start.stderr
+
+
+# --- Each behaviour on its own: the cases where no neighbour gives the same outcome ---------
+
+from Xlib import Xatom, display  # noqa: E402 (this section's own)
+
+
+def serve_session_bus(address_path):
+    """A session bus daemon listening at the path given, and the number of connections on it."""
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               "--address=unix:path=" + address_path], stdout=subprocess.DEVNULL)
+    wait_until(lambda: os.path.exists(address_path), "the session bus")
+
+    def connections():
+        names = subprocess.run(["dbus-send", "--bus=unix:path=" + address_path, "--print-reply",
+                                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                "org.freedesktop.DBus.ListNames"],
+                               capture_output=True, text=True, timeout=10).stdout
+        return names.count('string ":')
+    return daemon, connections
+
+
+def test_session_bus_named_in_the_environment_is_used(binary, xvfb, scratch, sandbox):
+    """A bus named in DBUS_SESSION_BUS_ADDRESS is the user's, whatever lies in the runtime
+    folder: the program talks to it."""
+    bus = os.path.join(scratch, "elsewhere-bus")
+    daemon, connections = serve_session_bus(bus)
+    try:
+        alone = connections()
+        start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
+                                               "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + bus,
+                                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        wait_until(lambda: connections() > alone, "the program on the session bus")
+        ends_cleanly(start, window)
+    finally:
+        daemon.terminate()
+        daemon.wait(timeout=10)
+
+
+@pytest.mark.parametrize("ignored", ["SIGHUP", "SIGINT", "SIGTERM"])
+def test_ignored_signal_stays_ignored(binary, xvfb, sandbox, ignored):
+    """A signal the starter ignores (nohup, a shell's background job) is ignored by the program
+    too, also where the run shares the runtime folder and would end on it otherwise."""
+    number = getattr(signal, ignored)
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None},
+                  wrapper=("sh", "-c", f'trap "" {ignored[3:]}; exec "$@"', "sh"))
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    start.process.send_signal(number)
+    # Still there to take the close request: had the signal ended it, the status would say so.
+    ends_cleanly(start, window)
+
+
+def test_runtime_folder_put_in_its_place_kept(binary, xvfb, sandbox):
+    """A folder another put where the shared runtime folder was, while the run went on, is not
+    the run's: the run leaves it as it is, and the folder it joined too."""
+    tmp = sandbox.folders["tmp"]
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "XDG_RUNTIME_DIR": None})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shared = os.path.join(tmp, "runtime-" + pwd.getpwuid(os.geteuid()).pw_name)
+    assert os.path.isdir(shared), f"no shared runtime folder: {os.listdir(tmp)}"
+    os.rename(shared, shared + ".moved")
+    os.mkdir(shared, 0o700)
+    assert start.close(window) == 0, start.stderr
+    assert os.path.isdir(shared) and os.listdir(shared) == [], "the folder put there removed"
+    assert os.path.isdir(shared + ".moved"), "the folder moved away removed"
+    _, strays = start.traces()
+    assert strays == [], f"processes left running: {strays}"
+
+
+@pytest.mark.parametrize("beside, hint", [
+    ("an executable", True),
+    ("a file not executable", False),
+    ("a folder", False),
+], ids=lambda value: value if isinstance(value, str) else None)
+def test_refusal_names_only_a_program_beside(binary, scratch, sandbox, beside, hint):
+    """"NAME x" is named in the refusal as the program meant only where it is one: a program
+    beside this one, not any file or folder of that name."""
+    folder = os.path.join(scratch, "bin")
+    os.mkdir(folder)
+    program = os.path.join(folder, os.path.basename(binary))
+    shutil.copy2(binary, program)
+    other = program + " x"
+    if beside == "a folder":
+        os.mkdir(other)
+    else:
+        open(other, "w").close()
+        os.chmod(other, 0o755 if beside == "an executable" else 0o644)
+    run = subprocess.run([program, "x"], env=sandbox.env, capture_output=True, text=True,
+                         timeout=30)
+    assert run.returncode == 2, run.stderr
+    assert run.stderr.count("\n") == 1 and "takes no arguments" in run.stderr, run.stderr
+    assert ("put its name in quotes" in run.stderr) == hint, run.stderr
+
+
+def drawn_in(binary, xvfb, scratch, fonts):
+    """What a start with only the fonts given writes on standard error, and its window's pixels
+    once they hold still."""
+    folder = os.path.join(scratch, str(len(os.listdir(scratch))))
+    os.mkdir(folder)
+    sandbox = Sandbox(folder)
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
+                                           "FONTCONFIG_FILE": fonts_conf(folder, fonts)})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+
+    def pixels():
+        g = window.get_geometry()
+        return window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+    last = [pixels()]
+
+    def still():
+        now = pixels()
+        same, last[0] = now == last[0], now
+        return same
+    wait_until(still, "the window drawn to the end")
+    ends_cleanly(start, window)
+    return start.stderr.splitlines(), last[0]
+
+
+def test_fallback_face_none_fits_the_first_named(binary, xvfb, scratch):
+    """Where no installed face fits every text, the window takes the first of them (the
+    desktop's sans-serif face, here DejaVu Sans Mono), names it in its one warning, and is drawn
+    in it: as where that face is the only one."""
+    first = [os.path.join(DEJAVU, "DejaVuSansMono.ttf"),
+             os.path.join(DEJAVU, "DejaVuSansMono-Bold.ttf")]
+    other = [os.path.join(LIBERATION, "LiberationMono-Regular.ttf"),
+             os.path.join(LIBERATION, "LiberationMono-Bold.ttf")]
+    for fonts in (first + other, first):
+        lines, pixels = drawn_in(binary, xvfb, scratch, fonts)
+        assert len(lines) == 1 and "window: DejaVu Sans Mono is used" in lines[0], lines
+        if fonts != first:
+            among_others = pixels
+    # Compared apart from the assertion: pytest would spell out two pictures' every byte.
+    same = pixels == among_others
+    assert same, "the window not drawn in the face its warning names"
+
+
+MONITOR_GONE_UNDER_THE_WINDOW = {
+    # A projector (the primary) mirrored on the laptop's larger panel, then unplugged: the
+    # window, which lies whole on the panel left, is placed there as at start all the same.
+    "primary over a larger one": ([("DUMMY0", "1280x1024", 0, 0, False),
+                                   ("DUMMY1", "1024x768", 0, 0, True)],
+                                  Rect(0, 0, 1024, 768), Rect(0, 0, 1280, 1024)),
+}
+
+
+@pytest.mark.parametrize("window_manager", [False, True], ids=["alone", "under openbox"])
+@pytest.mark.parametrize("case", MONITOR_GONE_UNDER_THE_WINDOW)
+def test_monitor_gone_under_the_window(binary, dummy_x, sandbox, case, window_manager):
+    outputs, before, after = MONITOR_GONE_UNDER_THE_WINDOW[case]
+    place(dummy_x, outputs)
+    if window_manager:
+        dummy_x.start_window_manager()
+    start = Start([binary], sandbox, env={"DISPLAY": dummy_x.name})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    placed_on(start, window, before)
+    dummy_x.xrandr("--output", "DUMMY1", "--off")
+    placed_on(start, window, after)
+    shown(start, window)
+    ends_cleanly(start, window)
+
+
+class Panel:
+    """A dock along the top of the screen, as a desktop's panel is: the window manager takes its
+    height off the free area it publishes."""
+
+    HEIGHT = 100
+
+    def __init__(self, server, width):
+        self.x = display.Display(server.name)
+        screen = self.x.screen()
+        self.window = screen.root.create_window(0, 0, width, self.HEIGHT, 0, screen.root_depth)
+        self.window.change_property(self.x.intern_atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                                    [self.x.intern_atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        self.window.change_property(self.x.intern_atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32,
+                                    [0, 0, self.HEIGHT, 0])
+        self.window.change_property(self.x.intern_atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL,
+                                    32, [0, 0, self.HEIGHT, 0, 0, 0, 0, 0, 0, width - 1, 0, 0])
+        area = self.x.intern_atom("_NET_WORKAREA")
+
+        # Mapped again until the window manager has taken it: one that has only just started
+        # may not have seen the first request.
+        def told():
+            self.window.unmap()
+            self.window.map()
+            free = screen.root.get_full_property(area, Xatom.CARDINAL)
+            return free is not None and free.value[1] == self.HEIGHT
+        wait_until(told, "the panel's height off the free area")
+
+    def close(self):
+        self.x.close()
+
+
+@pytest.mark.parametrize("panel_first, wayland", [
+    (True, True),
+    (False, False),
+    (False, True),
+], ids=["panel before the start, Wayland session", "panel added, X session",
+        "panel added, Wayland session"])
+def test_free_area_told(binary, scratch, sandbox, panel_first, wayland):
+    """Where the desktop tells its free area, the window is centred in it, also in a Wayland
+    session (a compositor that is an X window manager publishing it, as GNOME's and KDE's are),
+    and again when a panel comes."""
+    folder = os.path.join(scratch, "x")
+    os.mkdir(folder)
+    server = XServer(folder)
+    panel = listening = None
+    try:
+        server.start_window_manager()
+        env = {"DISPLAY": server.name}
+        if wayland:
+            listening = socket.socket(socket.AF_UNIX)
+            listening.bind(os.path.join(sandbox.folders["runtime"], "wayland-7"))
+            env["WAYLAND_DISPLAY"] = "wayland-7"
+        if panel_first:
+            panel = Panel(server, 1280)
+        start = Start([binary], sandbox, env=env)
+        window = start.window()
+        assert window is not None, f"status {start.wait()}: {start.stderr}"
+        if not panel_first:
+            # Where the compositor places the window, it is only asked for the middle.
+            if not wayland:
+                placed_on(start, window, Rect(0, 0, 1280, 1024))
+            shown(start, window)
+            panel = Panel(server, 1280)
+        placed_on(start, window, Rect(0, Panel.HEIGHT, 1280, 1024 - Panel.HEIGHT))
+        shown(start, window)
+        ends_cleanly(start, window)
+    finally:
+        if panel is not None:
+            panel.close()
+        if listening is not None:
+            listening.close()
+        server.end()
+
+
+def test_platform_named_by_the_user_stands(binary, xvfb, sandbox):
+    """The platform the user names in QT_QPA_PLATFORM is the one the program starts on, also in
+    a Wayland session that has an X display as well: here one whose compositor is gone, so the
+    start ends as without a display, and no window shows on the X display."""
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "QT_QPA_PLATFORM": "wayland",
+                                           "WAYLAND_DISPLAY": "wayland-gone"})
+    assert start.window() is None, "a window on the X display"
+    ends_cleanly(start, status=1)
+    assert "No display to open the window on" in start.stderr, start.stderr
+
+
+def test_fallback_face_whose_glyphs_reach_past_a_label(binary, xvfb, scratch, sandbox):
+    """A face narrow enough for every text, whose glyphs reach above or below an answer's label
+    (Liberation Serif's, from the stand-in's own package), does not fit: with only it installed,
+    the one warning names it."""
+    fonts = [os.path.join(LIBERATION, "LiberationSerif-Regular.ttf"),
+             os.path.join(LIBERATION, "LiberationSerif-Bold.ttf")]
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name,
+                                           "FONTCONFIG_FILE": fonts_conf(scratch, fonts)})
+    window = start.window()
+    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    shown(start, window)
+    ends_cleanly(start, window)
+    lines = start.stderr.splitlines()
+    assert len(lines) == 1 and "window: Liberation Serif is used" in lines[0], start.stderr
+
+
+def test_standard_error_closed_while_the_toolkit_talks(binary, xvfb, sandbox):
+    """Started with its standard output and error closed, in a session with a runtime folder of
+    its own, and the toolkit asked to log its platform's doings: what the toolkit writes goes
+    nowhere, not into the X connection that would otherwise take the descriptor."""
+    start = Start([binary], sandbox, env={"DISPLAY": xvfb.name, "QT_LOGGING_RULES": "qt.*=true"},
+                  wrapper=("sh", "-c", 'exec "$@" >&- 2>&-', "sh"))
+    window = start.window(timeout=15)
+    assert window is not None, f"status {start.wait()}"
+    shown(start, window)
+    # Both streams on /dev/null, whatever the program opened since.
+    for stream in (1, 2):
+        try:
+            target = os.readlink(f"/proc/{start.process.pid}/fd/{stream}")
+        except FileNotFoundError:
+            target = "closed"
+        assert target == os.devnull, f"descriptor {stream}: {target}"
+    ends_cleanly(start, window)

@@ -309,5 +309,8 @@ def test_fits_tabs_and_grades(weston, program, way, facts, options):
             assert functions & MWM_FUNC_MINIMIZE and functions & MWM_FUNC_CLOSE, hints
             assert not decorations & (MWM_DECOR_ALL | MWM_DECOR_MAXIMIZE), hints
             assert decorations & MWM_DECOR_MINIMIZE, hints
+        else:
+            # Without an X display the program goes to the compositor at once, trying no X.
+            assert "qt.qpa.xcb" not in run.errors(), run.errors()
     finally:
         run.end()
