@@ -664,7 +664,10 @@ def test_scaled_window_fits(binary, xvfb, sandbox, setting, factor, drawn):
 # --- 7. The fallback face: one whose every text fits, or one warning naming it -----------------
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
-LIBERATION = "/usr/share/fonts/truetype/liberation2"
+# Debian 12's fonts-liberation2 installs here; Debian 13's, under the name without the 2.
+LIBERATION = next(folder for folder in ("/usr/share/fonts/truetype/liberation2",
+                                        "/usr/share/fonts/truetype/liberation")
+                  if os.path.isdir(folder))
 
 
 def fonts_conf(scratch, fonts):
@@ -672,6 +675,8 @@ def fonts_conf(scratch, fonts):
     folder = os.path.join(scratch, "fonts")
     os.makedirs(folder, exist_ok=True)
     for font in fonts:
+        # A font that is not there would leave the start to the others, unseen.
+        assert os.path.exists(font), f"no font {font}"
         for path in ([os.path.join(font, name) for name in sorted(os.listdir(font))]
                      if os.path.isdir(font) else [font]):
             os.symlink(path, os.path.join(folder, os.path.basename(path)))
