@@ -5,8 +5,8 @@
 """Whether the suite catches faults one line long (faults.txt): each is put into a copy of the
 commit checked out (with --working-tree, of the files as they are), the copy built and its suite
 run, and the fault taken out again; a fault the suite stays green on survived. The copies are
-made outside the source tree, in a temporary folder that goes at the end; nothing of the source
-tree or its build is touched.
+made outside the source tree, in a temporary folder under /var/tmp that goes at the end; nothing
+of the source tree or its build is touched.
 
   tests/faults/run_faults.py                  every Linux fault, the whole default suite each
   tests/faults/run_faults.py --selected       each fault's own tests first, the rest of the
@@ -326,7 +326,9 @@ def main():
 
     logs = args.logs or tempfile.mkdtemp(prefix="morvela-faults-logs-")
     os.makedirs(logs, exist_ok=True)
-    scratch = tempfile.mkdtemp(prefix="morvela-faults-")
+    # Not in /tmp: the starts with a private /tmp mount theirs over it, and the build under it
+    # would be out of their reach.
+    scratch = tempfile.mkdtemp(prefix="morvela-faults-", dir="/var/tmp")
     started = time.monotonic()
     work = queue.Queue()
     for fault in faults:
