@@ -3,6 +3,10 @@
 
 #include "announcer.h"
 
+#ifdef Q_OS_WIN
+#include "uia_notification.h"
+#endif
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -37,5 +41,10 @@ void Announcer::Announce(const QString &message)
     m_notice->hide();
     m_notice->setAccessibleName(message);
     m_notice->show();
+#ifdef Q_OS_WIN
+    // Qt before 6.8 tells UI Automation nothing of the notice: the clients of Windows, Narrator
+    // and NVDA among them, hear the message as a notification of the window's own.
+    RaiseUiaNotification(m_notice->window(), message);
+#endif
 #endif
 }

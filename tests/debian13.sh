@@ -7,8 +7,9 @@
 # sources name, /proc, /dev and /sys are bound into it, and all of it is taken down at the end,
 # however the run ends. Then the package built there goes into an offline bundle
 # (assets/offline-bundle.sh), which is installed in a second fresh root without a network, as on
-# a classroom machine that cannot reach a mirror, and the programs started there. Needs root:
-#   tests/debian13.sh
+# a classroom machine that cannot reach a mirror, and the programs started there. Given the
+# Windows build, the UI Automation tests run in the first root, under its Wine 10. Needs root:
+#   [MORVELA_WINDOWS_BUILD=build-windows] tests/debian13.sh
 # Kept between runs, in MORVELA_DEBIAN13_CACHE (default /var/cache/morvela/debian13): the
 # bootstrapped root as it was before anything was installed (made anew when a week old), and the
 # packages apt downloaded (apt checks each against the archive's signed lists before using it).
@@ -153,4 +154,18 @@ unshare --net chroot "$offline" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/b
     done
     echo "installed from $(ls ./*.deb | wc -l) packages without a network; both programs start"' ||
     status=1
+
+# What Windows' screen readers learn of the programs through UI Automation, under this release's
+# Wine 10, the first to answer another process: on the Windows build made outside the root
+# (./dev.sh windows), named in MORVELA_WINDOWS_BUILD, read-only in the root.
+if [ -n "${MORVELA_WINDOWS_BUILD:-}" ]; then
+    mkdir "$root/windows-build"
+    bind "$MORVELA_WINDOWS_BUILD" /windows-build
+    mount -o remount,bind,ro "$root/windows-build"
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+        /src/tests/windows/uia/run_uia.sh /windows-build || status=1
+else
+    echo "== UI Automation under Wine 10: not run, for no Windows build is named" \
+        "(MORVELA_WINDOWS_BUILD=build-windows after ./dev.sh windows)"
+fi
 exit "$status"
