@@ -4,12 +4,10 @@
 #include "font_choice.h"
 
 #include "conversions.h"
+#include "covering_faces.h"
 #include "user_messages.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
-
-#include <algorithm>
 
 namespace {
 
@@ -46,19 +44,6 @@ const CharacterSet &Find(std::uint8_t charset)
     return kLatin;
 }
 
-// The faces that cover a writing system: the desktop's sans-serif face, then the other cuts of
-// its family ("DejaVu Sans Condensed" beside "DejaVu Sans"), then the rest as installed.
-QStringList Covering(QFontDatabase::WritingSystem system)
-{
-    QStringList faces = QFontDatabase::families(system);
-    const QString sans = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
-    const auto rank = [&sans](const QString &face) {
-        return face == sans ? 0 : face.startsWith(sans + QLatin1Char(' ')) ? 1 : 2;
-    };
-    std::ranges::stable_sort(faces, {}, rank);
-    return faces;
-}
-
 } // namespace
 
 // A face that covers the font's writing system: its own, else the stand-in, else an installed
@@ -82,7 +67,7 @@ QString FontChoice::Face(const FontSpec &spec)
         return *m_known.insert(key, key.first);
     if (covers(kStandInFace))
         return *m_known.insert(key, kStandInFace);
-    const QStringList covering = Covering(system);
+    const QStringList covering = CoveringFaces(spec.charset, system);
     if (covering.isEmpty()) {
         const QString line = UserMessages::Translate(
             "FontChoice",

@@ -23,8 +23,8 @@ public:
 
     // Where the desktop has neither a font's own face nor the stand-in, the installed faces that
     // may take their place, to be tried in turn for one in which every text of that font fits:
-    // those that cover its character set, the desktop's sans-serif face and the other cuts of its
-    // family (a condensed one) first. Font() sets the first of them until one is settled on.
+    // those that cover its character set, the best suited first (CoveringFaces). Font() sets the
+    // first of them until one is settled on.
     // Empty where the font's own face or the stand-in serves, where no face covers the character
     // set, and once a face has been settled on.
     QStringList FallbackFaces(const FontSpec &spec);
