@@ -17,7 +17,8 @@ of the source tree or its build is touched.
                                               (needs MORVELA_QT_WINDOWS, as ./dev.sh windows)
 
 Verdicts: "caught" (a test failed), "survived" (every test passed), "build fails" (not a test's
-catch: such a fault is to be rewritten). The table goes to standard output, each run's log and
+catch: such a fault is to be rewritten), "not applied" (its line is no longer in the file, once:
+to be rewritten too). The table goes to standard output, each run's log and
 the table to the logs folder (--logs)."""
 
 import argparse
@@ -188,8 +189,8 @@ class Copy:
             lines = f.read().split("\n")
         found = [i for i, line in enumerate(lines) if line.strip() == fault.was.strip()]
         if len(found) != 1:
-            raise SystemExit(f"fault {fault.id}: the line is in {fault.file} {len(found)} times, "
-                             f"not once: {fault.was!r}")
+            raise LookupError(f"the line is in {fault.file} {len(found)} times, not once: "
+                              f"{fault.was!r}")
         original = lines[found[0]]
         indent = original[:len(original) - len(original.lstrip())]
         faulty = list(lines)
@@ -240,7 +241,13 @@ def failed_tests(junit):
 def try_fault(copy, fault, args, logs):
     log = os.path.join(logs, fault.id + ".log")
     started = time.monotonic()
-    original = copy.apply(fault)
+    try:
+        original = copy.apply(fault)
+    except LookupError as missing:
+        # Its line was changed since: the fault is to be rewritten, the others still run.
+        fault.verdict = "not applied"
+        print(f"{fault.id}: not applied: {missing}", flush=True)
+        return
     try:
         if not copy.build(log):
             fault.verdict = "not run" if STOPPING.is_set() else "build fails"
@@ -371,7 +378,7 @@ def main():
     result = table(faults)
     minutes = (time.monotonic() - started) / 60
     counts = {v: sum(f.verdict == v for f in faults)
-              for v in ("caught", "survived", "build fails", "not run")}
+              for v in ("caught", "survived", "build fails", "not applied", "not run")}
     summary = ", ".join(f"{n} {v}" for v, n in counts.items() if n) + f"; {minutes:.0f} min"
     print(result)
     print(summary)
