@@ -73,8 +73,8 @@ class Session:
         self.run = wine.start_program(f"{options.build_dir}/Morvela/{name}.exe",
                                       env={"WINEDEBUG": TRACED})
         self.window = Window(window_named(TITLE))
-        # Drawn: the first box's square differs from the frame around it.
-        wait_until(lambda: self.tree(), "the window's elements", timeout=30)
+        # Up once a client can read its elements.
+        wait_until(self.tree, "the window's elements", timeout=30)
 
     def client(self, *args, timeout=60):
         return subprocess.run(["wine", self.options.client, TITLE, *args], env=self.wine.env,
@@ -92,7 +92,8 @@ class Session:
                 str(y + height // 2), "click", "1")
 
     def key(self, name):
-        xdotool("key", "--window", str(self.window.id), name)
+        """A key pressed, as a keyboard presses it, on the window that has the focus."""
+        xdotool("key", name)
 
     def end(self):
         """Closes the window, once: what the program wrote on its standard error."""
