@@ -60,6 +60,13 @@ private:
     };
 
     bool Contains(int question, int option) const;
+    bool Accepts(int question, int option, BoxState state) const;
+
+    // The visibility rule: while one box of a question is ticked, its other boxes are hidden.
+    static Visibility OthersVisibility(BoxState state);
+    // The score rule: a tick sets its question's slot, 1 for the right answer and 0 for a wrong
+    // one; an untick leaves the slot as the last tick set it.
+    int SlotAfter(int question, int option, BoxState state) const;
 
     const TestDefinition &m_definition;
     std::array<std::array<OptionState, kMaxOptions>, kQuestionCount> m_options{};
