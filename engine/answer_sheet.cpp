@@ -5,22 +5,22 @@
 
 AnswerSheet::AnswerSheet(const TestDefinition &definition) : m_definition(definition) {}
 
-std::vector<BoxChange> AnswerSheet::OptionChanged(int question, int option, BoxState state)
+ChangeOutcome AnswerSheet::OptionChanged(int question, int option, BoxState state)
 {
     if (!Accepts(question, option, state))
-        return {};
+        return {Verdict::Refused, State(question, option), {}};
 
     auto &options = m_options[question - 1];
     options[option - 1].state = state;
     m_scoreSlots[question - 1] = SlotAfter(question, option, state);
 
-    std::vector<BoxChange> changes;
+    ChangeOutcome outcome{Verdict::Accepted, state, {}};
     const Visibility others = OthersVisibility(state);
     for (int k : OtherOptions(m_definition, question, option)) {
         options[k - 1].visibility = others;
-        changes.push_back({k, others});
+        outcome.others.push_back({k, others});
     }
-    return changes;
+    return outcome;
 }
 
 int AnswerSheet::Total() const
