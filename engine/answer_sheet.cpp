@@ -5,31 +5,22 @@
 
 AnswerSheet::AnswerSheet(const TestDefinition &definition) : m_definition(definition) {}
 
-std::vector<BoxChange> AnswerSheet::OptionChanged(int question, int option, BoxState state)
+ChangeOutcome AnswerSheet::OptionChanged(int question, int option, BoxState state)
 {
-    if (!Contains(question, option))
-        return {};
+    if (!Accepts(question, option, state))
+        return {Verdict::Refused, State(question, option), {}};
 
     auto &options = m_options[question - 1];
-    OptionState &changed = options[option - 1];
-    if (changed.state == state)
-        return {};
-    if (state == BoxState::Checked && changed.visibility == Visibility::Hidden)
-        return {};
+    options[option - 1].state = state;
+    m_scoreSlots[question - 1] = SlotAfter(question, option, state);
 
-    changed.state = state;
-    const Visibility others = state == BoxState::Checked ? Visibility::Hidden : Visibility::Shown;
-    if (state == BoxState::Checked) {
-        const bool right = RightOption(m_definition, question) == option;
-        m_scoreSlots[question - 1] = right ? 1 : 0;
-    }
-
-    std::vector<BoxChange> changes;
+    ChangeOutcome outcome{Verdict::Accepted, state, {}};
+    const Visibility others = OthersVisibility(state);
     for (int k : OtherOptions(m_definition, question, option)) {
         options[k - 1].visibility = others;
-        changes.push_back({k, others});
+        outcome.others.push_back({k, others});
     }
-    return changes;
+    return outcome;
 }
 
 int AnswerSheet::Total() const
@@ -65,4 +56,28 @@ bool AnswerSheet::Contains(int question, int option) const
 {
     const QuestionDefinition *found = FindQuestion(m_definition, question);
     return found && option >= 1 && option <= static_cast<int>(found->options.size());
+}
+
+// A change has to change the box, and a hidden box takes no tick: a window that keeps its boxes
+// in step with the sheet sends nothing else, and only an assistive tool reaches a hidden box.
+bool AnswerSheet::Accepts(int question, int option, BoxState state) const
+{
+    if (!Contains(question, option))
+        return false;
+    const OptionState &changed = m_options[question - 1][option - 1];
+    if (changed.state == state)
+        return false;
+    return state == BoxState::Unchecked || changed.visibility == Visibility::Shown;
+}
+
+Visibility AnswerSheet::OthersVisibility(BoxState state)
+{
+    return state == BoxState::Checked ? Visibility::Hidden : Visibility::Shown;
+}
+
+int AnswerSheet::SlotAfter(int question, int option, BoxState state) const
+{
+    if (state == BoxState::Unchecked)
+        return m_scoreSlots[question - 1];
+    return RightOption(m_definition, question) == option ? 1 : 0;
 }

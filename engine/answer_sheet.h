@@ -28,6 +28,25 @@ struct BoxChange
     friend bool operator==(const BoxChange &, const BoxChange &) = default;
 };
 
+enum class Verdict
+{
+    Accepted,
+    Refused
+};
+
+// The whole answer to one change of a box, for the window to apply in one pass.
+struct ChangeOutcome
+{
+    Verdict verdict = Verdict::Refused;
+    // The box's state as the sheet now holds it: the new one if accepted; if refused, the one
+    // the box is to be put back to.
+    BoxState state = BoxState::Unchecked;
+    // The other boxes of the question with the visibility they now have; none if refused.
+    std::vector<BoxChange> others;
+
+    friend bool operator==(const ChangeOutcome &, const ChangeOutcome &) = default;
+};
+
 // The state of one run of a test and the rule that answers it. Each question takes one answer:
 // ticking a box hides the other boxes of its question, unticking it shows them again. A
 // question's score slot keeps what its last tick made of it (1 for the right answer, 0 for a
@@ -37,11 +56,10 @@ class AnswerSheet
 public:
     explicit AnswerSheet(const TestDefinition &definition);
 
-    // To be called after a box has changed to the given state. Returns the other boxes of the
-    // question with the visibility they now have. A call that names no option of the test, or
-    // that would break the rule (ticking a hidden box, repeating a box's current state),
-    // changes nothing and returns nothing.
-    std::vector<BoxChange> OptionChanged(int question, int option, BoxState state);
+    // To be called after a box has changed to the given state. A call that names no option of
+    // the test, or that would break the rule (ticking a hidden box, repeating a box's current
+    // state), is refused and changes nothing.
+    ChangeOutcome OptionChanged(int question, int option, BoxState state);
 
     // The mark: the sum of the five score slots, 0 to 5.
     int Total() const;
@@ -60,6 +78,13 @@ private:
     };
 
     bool Contains(int question, int option) const;
+    bool Accepts(int question, int option, BoxState state) const;
+
+    // The visibility rule: while one box of a question is ticked, its other boxes are hidden.
+    static Visibility OthersVisibility(BoxState state);
+    // The score rule: a tick sets its question's slot, 1 for the right answer and 0 for a wrong
+    // one; an untick leaves the slot as the last tick set it.
+    int SlotAfter(int question, int option, BoxState state) const;
 
     const TestDefinition &m_definition;
     std::array<std::array<OptionState, kMaxOptions>, kQuestionCount> m_options{};

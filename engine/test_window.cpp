@@ -77,21 +77,21 @@ void TestWindow::ShowCentred()
 void TestWindow::OnBoxToggled(OptionIndex index, bool checked)
 {
     const BoxState state = checked ? BoxState::Checked : BoxState::Unchecked;
-    for (const BoxChange &change : m_sheet.OptionChanged(index.question, index.option, state)) {
+    const ChangeOutcome outcome = m_sheet.OptionChanged(index.question, index.option, state);
+
+    if (outcome.verdict == Verdict::Refused) {
+        // Only an assistive tool can toggle a hidden box: put it back as the sheet has it.
+        QCheckBox *box = m_client->Box(index);
+        const QSignalBlocker blocker(box);
+        box->setChecked(outcome.state == BoxState::Checked);
+    }
+
+    for (const BoxChange &change : outcome.others) {
         const OptionIndex other{index.question, change.option};
         m_client->Box(other)->setVisible(change.visibility == Visibility::Shown);
         // The answer's text names itself to assistive tools only while its box is hidden.
         QAccessibleEvent renamed(m_client->AnswerText(other), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
-    }
-
-    // A box toggled while hidden (only an assistive tool can) is refused by the sheet: put it
-    // back as the sheet has it.
-    QCheckBox *box = m_client->Box(index);
-    const bool recorded = m_sheet.State(index.question, index.option) == BoxState::Checked;
-    if (box->isChecked() != recorded) {
-        const QSignalBlocker blocker(box);
-        box->setChecked(recorded);
     }
 }
 

@@ -46,6 +46,24 @@ QString Slots(const AnswerSheet &sheet)
 
 } // namespace
 
+// For QCOMPARE to show an outcome that differs ("accepted, checked, others: 2 hidden"). Outside the
+// unnamed namespace, where QCOMPARE finds it beside the type.
+char *toString(const ChangeOutcome &outcome)
+{
+    QString text = outcome.verdict == Verdict::Accepted ? QStringLiteral("accepted")
+                                                        : QStringLiteral("refused");
+    text += outcome.state == BoxState::Checked ? QStringLiteral(", checked, others:")
+                                               : QStringLiteral(", unchecked, others:");
+    for (const BoxChange &change : outcome.others)
+        text += QStringLiteral(" %1 %2")
+                    .arg(change.option)
+                    .arg(change.visibility == Visibility::Shown ? QStringLiteral("shown")
+                                                                : QStringLiteral("hidden"));
+    if (outcome.others.empty())
+        text += QStringLiteral(" none");
+    return qstrdup(qPrintable(text));
+}
+
 class TestAnswerSheet : public QObject
 {
     Q_OBJECT
@@ -118,12 +136,14 @@ void TestAnswerSheet::tickHidesOthersUntickShowsThem()
         }
     }
 
-    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Checked), hidden);
+    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Checked),
+             (ChangeOutcome{Verdict::Accepted, BoxState::Checked, hidden}));
     QCOMPARE(sheet.State(question, option), BoxState::Checked);
     QCOMPARE(sheet.BoxVisibility(question, option), Visibility::Shown);
     QCOMPARE(BrokenInvariant(sheet, *test), QString());
 
-    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Unchecked), shown);
+    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Unchecked),
+             (ChangeOutcome{Verdict::Accepted, BoxState::Unchecked, shown}));
     QCOMPARE(sheet.State(question, option), BoxState::Unchecked);
     QCOMPARE(BrokenInvariant(sheet, *test), QString());
 }
@@ -206,7 +226,7 @@ void TestAnswerSheet::scoreSlots()
 }
 
 // Calls that a window keeping its boxes in step with the sheet never makes; the sheet must not
-// let them break its rule.
+// let them break its rule, and says what the box is to be put back to.
 void TestAnswerSheet::refusesBrokenCalls_data()
 {
     QTest::addColumn<QString>("before");
@@ -214,11 +234,14 @@ void TestAnswerSheet::refusesBrokenCalls_data()
     QTest::addColumn<int>("option");
     QTest::addColumn<bool>("tick");
     QTest::addColumn<QString>("scores");
+    QTest::addColumn<bool>("kept"); // whether the box is to stay checked
 
-    QTest::newRow("tick a hidden box") << "+1.1" << 1 << 2 << true << "00000";
-    QTest::newRow("untick a hidden box") << "+3.4" << 3 << 1 << false << "00100";
-    QTest::newRow("tick a ticked box") << "+2.2" << 2 << 2 << true << "00000";
-    QTest::newRow("untick an unticked box") << "" << 5 << 1 << false << "00000";
+    QTest::newRow("tick a hidden box") << "+1.1" << 1 << 2 << true << "00000" << false;
+    QTest::newRow("tick a hidden box beside the right answer")
+        << "+1.2" << 1 << 1 << true << "10000" << false;
+    QTest::newRow("untick a hidden box") << "+3.4" << 3 << 1 << false << "00100" << false;
+    QTest::newRow("tick a ticked box") << "+2.2" << 2 << 2 << true << "00000" << true;
+    QTest::newRow("untick an unticked box") << "" << 5 << 1 << false << "00000" << false;
 }
 
 void TestAnswerSheet::refusesBrokenCalls()
@@ -228,14 +251,16 @@ void TestAnswerSheet::refusesBrokenCalls()
     QFETCH(int, option);
     QFETCH(bool, tick);
     QFETCH(QString, scores);
+    QFETCH(bool, kept);
     AnswerSheet sheet(FixtureTest());
     Play(sheet, before);
     const BoxState stateBefore = sheet.State(question, option);
 
-    const auto changes =
+    const ChangeOutcome outcome =
         sheet.OptionChanged(question, option, tick ? BoxState::Checked : BoxState::Unchecked);
 
-    QVERIFY(changes.empty());
+    const BoxState keptState = kept ? BoxState::Checked : BoxState::Unchecked;
+    QCOMPARE(outcome, (ChangeOutcome{Verdict::Refused, keptState, {}}));
     QCOMPARE(sheet.State(question, option), stateBefore);
     QCOMPARE(Slots(sheet), scores);
     QCOMPARE(BrokenInvariant(sheet, FixtureTest()), QString());
@@ -262,8 +287,9 @@ void TestAnswerSheet::ignoresIndicesOutsideTheTest()
     AnswerSheet sheet(FixtureTest());
     Play(sheet, "+1.2 +3.1");
 
-    QVERIFY(sheet.OptionChanged(question, option, BoxState::Checked).empty());
-    QVERIFY(sheet.OptionChanged(question, option, BoxState::Unchecked).empty());
+    const ChangeOutcome refused{Verdict::Refused, BoxState::Unchecked, {}};
+    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Checked), refused);
+    QCOMPARE(sheet.OptionChanged(question, option, BoxState::Unchecked), refused);
     QCOMPARE(sheet.State(question, option), BoxState::Unchecked);
     QCOMPARE(Slots(sheet), QStringLiteral("10000"));
     QCOMPARE(BrokenInvariant(sheet, FixtureTest()), QString());

@@ -46,8 +46,9 @@ public:
         return total;
     }
 
-    // What a click on a shown box does; the boxes that must change, as the sheet should say.
-    std::vector<BoxChange> Click(int q, int k)
+    // What a click on a shown box does; what the sheet should answer: taken, with the box's new
+    // state and the boxes that must change.
+    ChangeOutcome Click(int q, int k)
     {
         ModelQuestion &question = m_questions[q - 1];
         const Visibility others = question.ticked == k ? Visibility::Shown : Visibility::Hidden;
@@ -57,12 +58,19 @@ public:
             question.ticked = k;
             question.slot = k == question.right;
         }
-        std::vector<BoxChange> changes;
+        ChangeOutcome outcome{
+            Verdict::Accepted, question.ticked == k ? BoxState::Checked : BoxState::Unchecked, {}};
         for (int other = 1; other <= question.options; ++other) {
             if (other != k)
-                changes.push_back({other, others});
+                outcome.others.push_back({other, others});
         }
-        return changes;
+        return outcome;
+    }
+
+    // What the sheet should answer to a call it must refuse: the box stays as it is.
+    ChangeOutcome Refusal(int q, int k) const
+    {
+        return {Verdict::Refused, Checked(q, k) ? BoxState::Checked : BoxState::Unchecked, {}};
     }
 
 private:
@@ -95,7 +103,8 @@ void TestAnswerSheetModel::randomPlay_data()
 
 // 100,000 sequences of 1 to 40 steps on each test: clicks on shown boxes, which the window
 // passes on; ticks and unticks of hidden or unchanged boxes, which it never does and the sheet
-// must refuse; and readings of the mark. After every step, sheet and model agree everywhere.
+// must refuse, the box to be put back as it was; and readings of the mark. After every step,
+// sheet and model agree everywhere.
 void TestAnswerSheetModel::randomPlay()
 {
     QFETCH(const TestDefinition *, test);
@@ -111,8 +120,8 @@ void TestAnswerSheetModel::randomPlay()
             const int q = random.bounded(1, kQuestionCount + 1);
             const int k = random.bounded(1, model.Options(q) + 1);
             const int kind = random.bounded(10);
-            std::vector<BoxChange> expected;
-            std::vector<BoxChange> actual;
+            ChangeOutcome expected;
+            ChangeOutcome actual;
             if (kind < 7 && model.Shown(q, k)) {
                 const bool tick = !model.Checked(q, k);
                 steps
@@ -126,6 +135,7 @@ void TestAnswerSheetModel::randomPlay()
                              .arg(QLatin1String(tick ? "+" : "-"))
                              .arg(q)
                              .arg(k);
+                expected = model.Refusal(q, k);
                 actual = sheet.OptionChanged(q, k, tick ? BoxState::Checked : BoxState::Unchecked);
             } else {
                 steps << QStringLiteral("grade");
