@@ -13,7 +13,9 @@
 // get wrong on that platform and removes what the run made. The Linux desktop's part (standard
 // streams, the runtime folder, the session bus, the choice of XWayland, the font configuration
 // loaded while the display connects) is in platform_session_linux.cpp; each other platform has
-// a file of its own.
+// a file of its own. The toolkit is set up only on a session (PlatformToolkit takes one), and
+// what the session does once the toolkit is up is asked of that toolkit, so the order cannot be
+// got wrong.
 class PlatformSession
 {
 public:
@@ -21,9 +23,6 @@ public:
     ~PlatformSession();
     PlatformSession(const PlatformSession &) = delete;
     PlatformSession &operator=(const PlatformSession &) = delete;
-
-    // Waits until what was begun for the fonts is done; called before the first font is made.
-    void FontsReady();
 
     // Undoes what the run made, for an ending that runs no destructor (the toolkit's fatal
     // message); safe in a signal handler.
@@ -36,6 +35,12 @@ public:
     static void Tell(const QString &line);
 
 private:
+    friend class PlatformToolkit;
+
+    // Waits until what was begun for the fonts is done; asked by the toolkit set up on this
+    // session, before the first font is made.
+    void FontsReady();
+
     struct State;
     std::unique_ptr<State> m_state;
 };
