@@ -3,9 +3,7 @@
 
 #include "announcer.h"
 
-#ifdef Q_OS_WIN
-#include "uia_notification.h"
-#endif
+#include "platform_session.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -41,10 +39,6 @@ void Announcer::Announce(const QString &message)
     m_notice->hide();
     m_notice->setAccessibleName(message);
     m_notice->show();
-#ifdef Q_OS_WIN
-    // Qt before 6.8 tells UI Automation nothing of the notice: the clients of Windows, Narrator
-    // and NVDA among them, hear the message as a notification of the window's own.
-    RaiseUiaNotification(m_notice->window(), message);
-#endif
+    PlatformSession::AnnounceNotice(m_notice->window(), message);
 #endif
 }

@@ -9,8 +9,8 @@ class QWidget;
 
 // Tells a screen reader a short message, such as the mark after grading, wherever the focus is
 // and without changing anything on screen. Qt 6.8 has announcements for this; before it, the
-// message is the name of an empty notification that starts showing, which Orca speaks, and on
-// Windows a notification of UI Automation.
+// message is the name of an empty notification that starts showing, which Orca speaks, and
+// which the platform passes on where its toolkit does not (PlatformSession::AnnounceNotice).
 class Announcer : public QObject
 {
     Q_OBJECT

@@ -4,21 +4,12 @@
 #include "font_choice.h"
 
 #include "conversions.h"
-#include "covering_faces.h"
+#include "platform_session.h"
 #include "user_messages.h"
 
 #include <QFontDatabase>
 
 namespace {
-
-// Stands in for a face the desktop lacks ("MS Sans Serif" on Linux, or on a Windows whose copy of
-// it has no Cyrillic); narrow enough that every caption fits its rectangle, and with Cyrillic. On
-// Windows, the TrueType face that took over from that bitmap face, of the same widths.
-#ifdef Q_OS_WIN
-const QString kStandInFace = QStringLiteral("Microsoft Sans Serif");
-#else
-const QString kStandInFace = QStringLiteral("Liberation Sans");
-#endif
 
 struct CharacterSet
 {
@@ -65,16 +56,17 @@ QString FontChoice::Face(const FontSpec &spec)
     };
     if (covers(key.first))
         return *m_known.insert(key, key.first);
-    if (covers(kStandInFace))
-        return *m_known.insert(key, kStandInFace);
-    const QStringList covering = CoveringFaces(spec.charset, system);
+    const QString standIn = PlatformSession::StandInFace();
+    if (covers(standIn))
+        return *m_known.insert(key, standIn);
+    const QStringList covering = PlatformSession::CoveringFaces(spec.charset, system);
     if (covering.isEmpty()) {
         const QString line = UserMessages::Translate(
             "FontChoice",
             "No installed font covers %1 (character set %2): its texts may not show.");
         const QString name = UserMessages::Translate("FontChoice", characterSet.name);
         qWarning("%s", qUtf8Printable(line.arg(name, QString::number(spec.charset))));
-        return *m_known.insert(key, kStandInFace);
+        return *m_known.insert(key, standIn);
     }
     m_unsettled.insert(key, covering);
     return *m_known.insert(key, covering.first());

@@ -23,7 +23,7 @@ public:
 
     // Where the desktop has neither a font's own face nor the stand-in, the installed faces that
     // may take their place, to be tried in turn for one in which every text of that font fits:
-    // those that cover its character set, the best suited first (CoveringFaces). Font() sets the
+    // those that cover its character set, the best suited first (PlatformSession::CoveringFaces). Font() sets the
     // first of them until one is settled on.
     // Empty where the font's own face or the stand-in serves, where no face covers the character
     // set, and once a face has been settled on.

@@ -6,14 +6,20 @@
 #include "font_set_up.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -62,8 +68,9 @@ bool UsableRuntimeFolder(const char *path)
 // run ever sees it unmarked; every run holds that file open with a shared lock; and the run that
 // ends last, the only one that can take the lock alone, removes the folder if it is empty then.
 // A folder of that name that is not marked (made by another program of the user's, or by
-// another user) is used where it serves, and never removed. As plain data, for the signal
-// handler and the exit handler, which may only call what is safe there.
+// another user) is used where it serves, and never removed. As plain data at file scope, not in
+// the session: the signal handler and the exit handler that leave the folder reach no object,
+// and may only read plain data and call what is safe in a signal handler.
 constexpr const char *kMark = ".morvela-runs";
 char sharedFolder[4096];
 int folderFd = -1;
@@ -246,3 +253,37 @@ void PlatformSession::Tell(const QString &line)
     std::signal(SIGPIPE, SIG_IGN);
     std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 }
+
+std::optional<PlatformSession::MessagesLocale> PlatformSession::UserMessagesLocale()
+{
+    // The toolkit sets the locale the same way when it starts; a line printed before that (a
+    // refused start) needs it set here.
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        return std::nullopt;
+    const char *languages = std::getenv("LANGUAGE");
+    return MessagesLocale{std::setlocale(LC_MESSAGES, nullptr), languages ? languages : ""};
+}
+
+// Linux has no "MS Sans Serif": the face the package pulls in (fonts-liberation2) stands in.
+QString PlatformSession::StandInFace()
+{
+    return QStringLiteral("Liberation Sans");
+}
+
+// The faces the font configuration lists for the writing system: the desktop's sans-serif face,
+// then the other cuts of its family ("DejaVu Sans Condensed" beside "DejaVu Sans"), then the rest
+// as installed.
+QStringList PlatformSession::CoveringFaces(std::uint8_t, QFontDatabase::WritingSystem system)
+{
+    QStringList faces = QFontDatabase::families(system);
+    const QString sans = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+    const auto rank = [&sans](const QString &face) {
+        return face == sans ? 0 : face.startsWith(sans + QLatin1Char(' ')) ? 1 : 2;
+    };
+    std::ranges::stable_sort(faces, {}, rank);
+    return faces;
+}
+
+// The toolkit's accessibility bridge passes the notice on to AT-SPI, where Orca speaks it.
+void PlatformSession::AnnounceNotice(QWidget *, const QString &) {}

@@ -5,6 +5,7 @@
 
 #include "accessible_interfaces.h"
 #include "platform_session.h"
+#include "platform_toolkit.h"
 #include "test_window.h"
 #include "user_messages.h"
 
@@ -128,7 +129,7 @@ void SetIdentity(const char *desktopId)
     QApplication::setWindowIcon(icon);
 }
 
-// The toolkit's part of a start, from setting it up to the end of its event loop.
+// The toolkit's part of a start, from setting it up on the session to the end of its event loop.
 int RunWindow(const TestDefinition &definition, const char *desktopId, std::string program,
               PlatformSession &session)
 {
@@ -137,7 +138,8 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     char *toolkitArgv[] = {program.data(), nullptr};
     settingUp = true;
     toolkitHandler = qInstallMessageHandler(EndOnToolkitFailure);
-    QApplication application(toolkitArgc, toolkitArgv);
+    PlatformToolkit toolkit(session, toolkitArgc, toolkitArgv);
+    QApplication &application = toolkit.Application();
     settingUp = false;
     // A platform without a screen (a framebuffer that cannot be opened) has said so already;
     // there is nowhere to show the window.
@@ -155,7 +157,7 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     EndWithLastWindow(application);
     SetIdentity(desktopId);
     InstallAccessibleInterfaces();
-    session.FontsReady();
+    toolkit.FontsReady();
     TestWindow window(definition);
     // On the primary screen, where the desktop shows what is started (and where a window opens
     // that does not say otherwise), wherever the pointer is: the default place of a new window

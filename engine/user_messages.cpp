@@ -3,16 +3,12 @@
 
 #include "user_messages.h"
 
+#include "platform_session.h"
+
 #include <QFile>
-#include <QLocale>
 #include <QTranslator>
 
-#include <clocale>
-#include <cstdlib>
 #include <cstring>
-#ifndef Q_OS_WIN
-#include <langinfo.h>
-#endif
 
 namespace {
 
@@ -75,20 +71,11 @@ QString UserMessages::Translation(const char *messagesLocale, const char *langua
 QString UserMessages::Translate(const char *context, const char *source)
 {
     const QString english = QString::fromUtf8(source);
-#ifdef Q_OS_WIN
-    // Windows has no message locale: the user's display language ("ru-RU") stands for it, and
-    // the line is Unicode wherever it goes.
-    const QString language =
-        QLocale::system().uiLanguages().value(0).replace(QLatin1Char('-'), QLatin1Char('_'));
-    const QString path = Translation(language.toUtf8().constData(), nullptr);
-#else
-    // The toolkit sets the locale the same way when it starts; a line printed before that (a
-    // refused start) needs it set here.
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    const std::optional<PlatformSession::MessagesLocale> locale =
+        PlatformSession::UserMessagesLocale();
+    if (!locale)
         return english;
-    const QString path = Translation(std::setlocale(LC_MESSAGES, nullptr), std::getenv("LANGUAGE"));
-#endif
+    const QString path = Translation(locale->locale.c_str(), locale->languages.c_str());
     QTranslator translator;
     if (path.isEmpty() || !translator.load(path))
         return english;

@@ -20,9 +20,11 @@ public:
     // `messagesLocale` is the name under which the locale is set, `languages` LANGUAGE or null.
     static QString Translation(const char *messagesLocale, const char *languages);
 
-    // `source`, a line of `context`, in the user's language. Sets the process's locale from the
-    // environment first, as the toolkit does when it starts. Russian is written only where the
-    // locale's character set is UTF-8, the only one Qt writes: elsewhere the line stays English.
+    // `source`, a line of `context`, in the user's language as the platform gives it
+    // (PlatformSession::UserMessagesLocale). On Linux that sets the process's locale from the
+    // environment first, as the toolkit does when it starts, and Russian is written only where
+    // the locale's character set is UTF-8, the only one Qt writes: elsewhere the line stays
+    // English.
     static QString Translate(const char *context, const char *source);
 
     // The line that follows the toolkit's own report when there is no display to open the

@@ -8,7 +8,7 @@
 // tst_window_text_fit's, which runs on the same fonts.
 
 #include "conversions.h"
-#include "covering_faces.h"
+#include "platform_session.h"
 #include "test_support.h"
 #include "test_window.h"
 
@@ -157,7 +157,7 @@ void TestFallbackFace::sansSerifWithTheTexts()
 // sans-serif ones before all others: here the desktop's own face, Wine's Tahoma, has no Cyrillic.
 void TestFallbackFace::sansSerifFacesFirst()
 {
-    const QStringList faces = CoveringFaces(kCyrillic, QFontDatabase::Cyrillic);
+    const QStringList faces = PlatformSession::CoveringFaces(kCyrillic, QFontDatabase::Cyrillic);
     QVERIFY2(!faces.isEmpty(), "no face listed");
     QCOMPARE(QSet<QString>(faces.cbegin(), faces.cend()).size(), faces.size());
     QString notSansSerif;
@@ -183,7 +183,7 @@ void TestFallbackFace::desktopFaceFirst_data()
 void TestFallbackFace::desktopFaceFirst()
 {
     QFETCH(bool, sansSerif);
-    const QStringList faces = CoveringFaces(kCyrillic, QFontDatabase::Cyrillic);
+    const QStringList faces = PlatformSession::CoveringFaces(kCyrillic, QFontDatabase::Cyrillic);
     const auto kind =
         std::ranges::find_if(faces.crbegin(), faces.crend(), [&](const QString &face) {
             const GdiFace marks = DescribeFace(face, kCyrillic);
@@ -200,7 +200,8 @@ void TestFallbackFace::desktopFaceFirst()
     desktopFace.toWCharArray(changed.lfMessageFont.lfFaceName);
     changed.lfMessageFont.lfFaceName[desktopFace.size()] = 0;
     QVERIFY(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, changed.cbSize, &changed, 0));
-    const QString first = CoveringFaces(kCyrillic, QFontDatabase::Cyrillic).value(0);
+    const QString first =
+        PlatformSession::CoveringFaces(kCyrillic, QFontDatabase::Cyrillic).value(0);
     QVERIFY(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, desktop.cbSize, &desktop, 0));
     QCOMPARE(first == desktopFace, sansSerif);
     QVERIFY2(IsSansSerif(DescribeFace(first, kCyrillic)), qPrintable(first + " listed first"));
