@@ -13,7 +13,7 @@ import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from wine import WineDesktop  # noqa: E402
+from wine import WineDesktop, parametrize_programs  # noqa: E402
 
 
 def pytest_addoption(parser):
@@ -26,12 +26,7 @@ def pytest_addoption(parser):
 
 
 def pytest_generate_tests(metafunc):
-    if "program" in metafunc.fixturenames:
-        tsv = os.path.join(metafunc.config.getoption("build_dir"), "programs.tsv")
-        with open(tsv, encoding="utf-8") as lines:
-            programs = [line.rstrip("\n").split("\t") for line in lines if line.strip()]
-        metafunc.parametrize("program", [(name, row) for _, name, _, row in programs],
-                             ids=[row for _, _, _, row in programs])
+    parametrize_programs(metafunc)
 
 
 @pytest.fixture(scope="session")

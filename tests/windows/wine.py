@@ -13,6 +13,7 @@ the window of a program read from the X server, pixel by pixel, as Wine draws it
     desktop.stop()
     Window(window_id) -> .geometry() .pixels(x, y, w, h) (RGB tuples, row by row)
     read_layout(content_file) -> {control name: (x, y, width, height)} in the window
+    parametrize_programs(metafunc) -> a test's "program" argument, (name, row), for each program
 """
 
 import os
@@ -175,3 +176,15 @@ def read_layout(content_file):
             parent = parents[parent]
         layout[name] = (x, y, width, height)
     return layout
+
+
+def parametrize_programs(metafunc):
+    """Runs a test that takes "program" once for each program of the Windows build (its
+    programs.tsv), as (file name, test row), named by the row."""
+    if "program" not in metafunc.fixturenames:
+        return
+    tsv = os.path.join(metafunc.config.getoption("build_dir"), "programs.tsv")
+    with open(tsv, encoding="utf-8") as lines:
+        programs = [line.rstrip("\n").split("\t") for line in lines if line.strip()]
+    metafunc.parametrize("program", [(name, row) for _, name, _, row in programs],
+                         ids=[row for _, _, _, row in programs])

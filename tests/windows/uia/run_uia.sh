@@ -14,20 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 tests=$(cd "$here/../.." && pwd)
 build=${1:?usage: $0 BUILD-WINDOWS}
 
-# The harness's own packages, which the suite before installed, are named too, so that this
-# runs on its own.
-packages=(wine wine64 g++-mingw-w64-x86-64-posix xvfb xdotool python3-xlib python3-pytest
-          python3-pyatspi locales)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    apt-get update -q >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}" >/dev/null
-fi
+# What the Windows build and its tests need, Wine and the cross compiler among them, as the
+# project's own script installs it (what the suite before installed is skipped).
+"$tests/../dev.sh" install >/dev/null
 # The programs run in a Russian Windows, as the schools have it; Wine takes its character set
 # from the C library's locale.
 if ! locale -a | grep -qi '^ru_RU.utf8$'; then

@@ -139,8 +139,11 @@ def groups(tree):
 
 
 def settled_tree(session, condition, what):
-    return wait_until(lambda: (lambda tree: tree if tree and condition(tree) else None)(
-        session.tree()), what, timeout=15)
+    """The window's elements once they meet the condition."""
+    def settled():
+        tree = session.tree()
+        return tree if tree and condition(tree) else None
+    return wait_until(settled, what, timeout=15)
 
 
 def test_elements_at_start(session):
