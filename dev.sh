@@ -55,6 +55,9 @@ windows_packages=(
     dpkg-dev ninja-build
     g++-mingw-w64-x86-64-posix # the cross compiler, whose posix threads std::thread needs
     nsis zip # the installer and the portable archive
+    msitools # the MSI (wixl)
+    osslsigncode openssl # the signatures, and the test's own certificate
+    python3-markdown # the guides as HTML pages
     wine wine64 fonts-wine # the tests: Wine and its own fonts
     # the tests: a private X server, real input, and the harness they share with the Linux tests
     xvfb xdotool python3-xlib python3-pytest python3-pyatspi

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The programs on Windows: each with its icon, version information and manifest compiled in; then
-# one folder of everything they load, the installer made from it and the portable archive of it.
+# one folder of everything they load, the installer made from it, the portable archive of it and
+# the source archive beside them.
 
 # A program's resources: the icon from the same pixels as its Linux icons, version information
 # in Russian and English, and the manifest (per-monitor DPI awareness, Windows 10 and 11).
@@ -43,25 +44,42 @@ foreach(library IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 list(REMOVE_DUPLICATES MORVELA_MINGW_RUNTIME)
 
-# After both programs are declared: the folder, the installer and the archive, in build-windows/.
-function(morvela_windows_package)
+# The command that lays out the folder and makes the installer and the archives in OUT, for the
+# build and for the test that makes them signed.
+function(morvela_package_command variable out)
     get_property(programs GLOBAL PROPERTY MORVELA_PROGRAMS)
     get_property(icons GLOBAL PROPERTY MORVELA_WINDOWS_ICONS)
     list(GET icons 0 icon)
     set(files)
-    set(targets)
     foreach(target IN LISTS programs)
         list(APPEND files $<TARGET_FILE:${target}>)
-        list(APPEND targets ${target})
     endforeach()
+    set(${variable} ${CMAKE_COMMAND} -E env PYTHON=${MORVELA_PYTHON}
+        ${PROJECT_SOURCE_DIR}/windows/package.sh ${out} ${PROJECT_VERSION} ${QT6_INSTALL_PREFIX}
+        ${CMAKE_OBJDUMP} ${CMAKE_STRIP} ${icon} ${MORVELA_MINGW_RUNTIME} -- ${files} PARENT_SCOPE)
+endfunction()
+
+# After both programs are declared: the folder, the installer and the archives, in build-windows/.
+function(morvela_windows_package)
+    get_property(programs GLOBAL PROPERTY MORVELA_PROGRAMS)
+    get_property(icons GLOBAL PROPERTY MORVELA_WINDOWS_ICONS)
+    morvela_package_command(command ${PROJECT_BINARY_DIR})
     set(stem morvela-${PROJECT_VERSION})
-    set(outputs ${PROJECT_BINARY_DIR}/${stem}-setup.exe ${PROJECT_BINARY_DIR}/${stem}-windows.zip)
-    add_custom_command(OUTPUT ${outputs} ${PROJECT_BINARY_DIR}/Morvela/Morvela.exe
-        COMMAND ${PROJECT_SOURCE_DIR}/windows/package.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION}
-                ${QT6_INSTALL_PREFIX} ${CMAKE_OBJDUMP} ${CMAKE_STRIP} ${icon}
-                ${MORVELA_MINGW_RUNTIME} -- ${files}
-        DEPENDS ${targets} ${icons} ${PROJECT_SOURCE_DIR}/windows/package.sh
-                ${PROJECT_SOURCE_DIR}/windows/installer.nsi
+    set(outputs ${PROJECT_BINARY_DIR}/${stem}-setup.exe ${PROJECT_BINARY_DIR}/${stem}-windows.zip
+                ${PROJECT_BINARY_DIR}/${stem}-source.tar.xz)
+    # The programs as laid out in the folder, which the benchmarks and the UIA tests start.
+    foreach(target IN LISTS programs)
+        get_target_property(name ${target} MORVELA_NAME)
+        list(APPEND outputs "${PROJECT_BINARY_DIR}/Morvela/${name}.exe")
+    endforeach()
+    file(GLOB screenshots ${PROJECT_SOURCE_DIR}/assets/screenshots/*.png)
+    add_custom_command(OUTPUT ${outputs}
+        COMMAND ${command}
+        DEPENDS ${programs} ${icons}
+                ${PROJECT_SOURCE_DIR}/windows/package.sh ${PROJECT_SOURCE_DIR}/windows/installer.nsi
+                ${PROJECT_SOURCE_DIR}/windows/make_guide.py ${PROJECT_SOURCE_DIR}/windows/sign.sh
+                ${PROJECT_SOURCE_DIR}/windows/qt-source.txt.in
+                ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/README.ru.md ${screenshots}
         VERBATIM)
     add_custom_target(windows_package ALL DEPENDS ${outputs})
 endfunction()

@@ -27,3 +27,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
                             "Install with: apt-get install ${missing_packages}")
     endif()
 endif()
+# The source archive holds the tree as it is, under morvela-VERSION/, not under the Debian
+# package's /usr.
+if(CPACK_SOURCE_PACKAGE_FILE_NAME AND CPACK_GENERATOR STREQUAL "${CPACK_SOURCE_GENERATOR}")
+    set(CPACK_PACKAGING_INSTALL_PREFIX "")
+endif()

@@ -10,6 +10,11 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; Signed where the build is given a certificate (sign.sh): the uninstaller as it is written into
+; the installer; package.sh signs the installer itself once made.
+!ifdef SIGN
+!uninstfinalize '"${SIGN}" "%1"'
+!endif
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"

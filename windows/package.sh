@@ -3,11 +3,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Lays out the programs for Windows in one folder, OUT/Morvela, with what they load and nothing
-# else (the Qt DLLs and plugins they import, MinGW's runtime) and the licence texts, all stripped;
-# then makes the installer and the portable archive of that folder:
+# else (the Qt DLLs and plugins they import, MinGW's runtime), the licence texts and the guides,
+# all stripped; signs the programs where a certificate is given (sign.sh); then makes the
+# installer and the portable archive of that folder, and leaves the source archive of the same
+# version beside them:
 #   package.sh OUT VERSION QT_PREFIX OBJDUMP STRIP ICON RUNTIME_FOLDER... -- PROGRAM.exe...
+# PYTHON names the python3 that makes the guides (default python3).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+python=${PYTHON:-python3}
 out=$1 version=$2 qt=$3 objdump=$4 strip=$5 icon=$6
 shift 6
 runtime=()
@@ -57,6 +62,22 @@ cp /usr/share/common-licenses/LGPL-3 "$folder/licenses/Qt-LGPL-3.txt"
 cp /usr/share/doc/libqt6core6/copyright "$folder/licenses/Qt-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licenses/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licenses/MinGW-w64-copyright.txt"
+# Where the Qt DLLs' source is to be had: the Debian source package they were built from, whose
+# version the folder of the Qt built for Windows is named after (windows/build_qt.sh).
+qt_version=$(basename "$qt" | sed -n 's/^qt6-windows-\(.*\)-[0-9a-f]\{12\}$/\1/p')
+[ -n "$qt_version" ] || { echo "$0: $qt is not a Qt built by build_qt.sh" >&2; exit 1; }
+sed "s/@QT_VERSION@/$qt_version/g" "$here/qt-source.txt.in" >"$folder/licenses/Qt-source.txt"
+
+# The guides, for the teacher and the administrator, as pages any browser opens.
+"$python" "$here/make_guide.py" "$source_dir" "$folder/guide"
+
+# Signed, where a certificate is given: the programs here, the uninstaller as makensis writes it,
+# the installer and the MSI once made.
+sign=()
+if "$here/sign.sh" --check; then
+    sign=(-DSIGN="$here/sign.sh")
+    "$here/sign.sh" "${programs[@]/#*\//$folder/}"
+fi
 
 # What the uninstaller removes: the files installed, then their folders, deepest first; nothing
 # else the user may have put there.
@@ -68,7 +89,14 @@ list=$out/installed-files.nsh
 ) >"$list"
 
 stem=morvela-$version
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$folder" -DICON="$icon" \
+makensis -V2 -INPUTCHARSET UTF8 "${sign[@]}" -DVERSION="$version" -DSOURCE="$folder" -DICON="$icon" \
     -DFILES="$list" -DOUTFILE="$out/$stem-setup.exe" "$here/installer.nsi"
+[ ${#sign[@]} -eq 0 ] || "$here/sign.sh" "$out/$stem-setup.exe"
 rm -f "$out/$stem-windows.zip"
 (cd "$out" && zip -qrX9 "$stem-windows.zip" Morvela)
+
+# The project's source of this version, as cpack makes it (CPACK_SOURCE_* in CMakeLists.txt).
+rm -rf "$out/source-package"
+cpack --config "$out/CPackSourceConfig.cmake" -B "$out/source-package" >/dev/null
+mv "$out/source-package/$stem.tar.xz" "$out/$stem-source.tar.xz"
+rm -rf "$out/source-package"

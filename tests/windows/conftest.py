@@ -19,10 +19,11 @@ from wine import WineDesktop, parametrize_programs  # noqa: E402
 def pytest_addoption(parser):
     parser.addoption("--build-dir", required=True, help="the Windows build (build-windows)")
     parser.addoption("--morvela-version", required=True)
-    parser.addoption("--content-dir", required=True, help="tests/content")
-    parser.addoption("--facts", required=True, help="program_facts of the native build")
-    parser.addoption("--window-shot", required=True, help="window_shot of the native build")
-    parser.addoption("--shot-dir", required=True)
+    parser.addoption("--source-dir", help="the project's source")
+    parser.addoption("--content-dir", help="tests/content")
+    parser.addoption("--facts", help="program_facts of the native build")
+    parser.addoption("--window-shot", help="window_shot of the native build")
+    parser.addoption("--shot-dir")
 
 
 def pytest_generate_tests(metafunc):

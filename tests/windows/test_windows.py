@@ -3,12 +3,14 @@
 
 """The Windows build end to end under Wine, on a private X server in a Wine prefix of its own:
 the installer run silently as an administrator deploying to a classroom runs it, its shortcuts
-and uninstall entry, both installed programs driven with the mouse (xdotool), the portable folder
-started the same way and leaving nothing behind, and the silent uninstall leaving nothing.
+(each program's and the guide's) and uninstall entry, every installed program driven with the
+mouse (xdotool), the portable folder started the same way and leaving nothing behind, and the
+silent uninstall leaving nothing. The programs are the build's own list (programs.tsv).
 
 The tests run in this file's order, on one prefix: install, use, uninstall.
 """
 
+import hashlib
 import os
 import subprocess
 import tempfile
@@ -16,7 +18,7 @@ import zipfile
 
 import pytest
 
-from harness import ENDING_SECONDS, GRADE, close_window, wait_until, xdotool
+from harness import ENDING_SECONDS, GRADE, close_window, read_programs, wait_until, xdotool
 from wine import Window, read_layout, window_named
 
 FOLDER = "C:\\Program Files\\Morvela"
@@ -24,28 +26,60 @@ UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\
 START_MENU = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"
 
 
+# The guide's shortcut as the installer names it on a Russian Windows, and the page it opens.
+GUIDE_SHORTCUT = ("Руководство Morvela", "guide\\README.ru.html")
+
+
 def artefact(options, suffix):
     return os.path.join(options.build_dir, f"morvela-{options.morvela_version}-{suffix}")
+
+
+def programs(options):
+    return read_programs(os.path.join(options.build_dir, "programs.tsv"))
+
+
+def digests(folder):
+    """Each file below a folder, by its path there, with the SHA-256 of its bytes."""
+    found = {}
+    for where, _, names in os.walk(folder):
+        for name in names:
+            with open(os.path.join(where, name), "rb") as data:
+                found[os.path.relpath(os.path.join(where, name), folder)] = \
+                    hashlib.sha256(data.read()).hexdigest()
+    return found
 
 
 def test_silent_install(wine, options):
     done = wine.run(["wine", artefact(options, "setup.exe"), "/S"], timeout=300)
     assert done.returncode == 0, done.stderr
-    for name in ("Morvela.exe", "Morvela 1.exe", "Uninstall.exe", "Qt6Widgets.dll",
-                 "platforms\\qwindows.dll", "COPYING.txt"):
-        assert os.path.isfile(wine.unix_path(f"{FOLDER}\\{name}")), name
+    installed = digests(wine.unix_path(FOLDER))
+    # Every file of the build's folder, as it is there; and the uninstaller.
+    expected = digests(os.path.join(options.build_dir, "Morvela"))
+    assert {name: installed.get(name) for name in expected} == expected
+    assert "Uninstall.exe" in installed
 
 
-@pytest.mark.parametrize("shortcut, target", [("Morvela", "Morvela.exe"),
-                                              ("Morvela 1", "Morvela 1.exe")])
-def test_start_menu_shortcut(wine, shortcut, target):
+def shortcut_target(wine, shortcut):
     link = wine.unix_path(f"{START_MENU}\\{shortcut}.lnk")
     assert os.path.isfile(link), f"no shortcut {shortcut}"
     with open(link, "rb") as data:
-        content = data.read()
-    path = f"{FOLDER}\\{target}"
+        return data.read()
+
+
+def test_start_menu_shortcut(wine, program):
+    name, _ = program
+    content = shortcut_target(wine, name)
+    path = f"{FOLDER}\\{name}.exe"
     assert path.encode("utf-16-le") in content or path.encode() in content, \
-        f"the shortcut {shortcut} does not start {path}"
+        f"the shortcut {name} does not start {path}"
+
+
+def test_guide_shortcut(wine):
+    shortcut, page = GUIDE_SHORTCUT
+    content = shortcut_target(wine, shortcut)
+    path = f"{FOLDER}\\{page}"
+    assert path.encode("utf-16-le") in content or path.encode() in content, \
+        f"the shortcut {shortcut} does not open {path}"
 
 
 def test_uninstall_entry(wine, options):
@@ -54,7 +88,8 @@ def test_uninstall_entry(wine, options):
     assert entry["DisplayName"] == "Morvela"
     assert entry["DisplayVersion"] == options.morvela_version
     assert entry["Publisher"] == "The Morvela developers"
-    assert entry["DisplayIcon"] == f"{FOLDER}\\Morvela.exe,0"
+    first, _ = programs(options)[0]
+    assert entry["DisplayIcon"] == f"{FOLDER}\\{first}.exe,0"
     assert entry["UninstallString"] == f'"{FOLDER}\\Uninstall.exe"'
     # In KiB, about the size of the folder.
     size = int(entry["EstimatedSize"], 0)
@@ -186,18 +221,28 @@ def test_argument_refused(wine, program, language, line):
     assert f"{name}.exe: {line}" in error
 
 
-@pytest.mark.parametrize("command", [
-    [f"{FOLDER}\\Morvela.exe", "1"],
-    # As a teacher types it in a command prompt, in the programs' folder: without the ".exe".
-    ["cmd", "/c", "Morvela", "1"],
-], ids=["the file's path", "typed in a command prompt"])
-def test_unquoted_name_of_the_other_program(wine, command):
-    run = wine.start_program(*command, cwd=FOLDER,
-                             env={"LANG": "en_GB.UTF-8", "LC_ALL": "en_GB.UTF-8"})
-    _, error = run.communicate(timeout=60)
-    wine.wait()
-    assert run.returncode == 2, error
-    assert 'to start "Morvela 1", put its name in quotes: "Morvela 1"' in error, error
+def unquoted_names(options):
+    """Each program whose name is another's followed by a blank and a word: the other, and that
+    word, which an unquoted name passes to it as an argument."""
+    names = [name for name, _ in programs(options)]
+    return [(shorter, longer[len(shorter) + 1:], longer) for shorter in names for longer in names
+            if longer.startswith(shorter + " ") and " " not in longer[len(shorter) + 1:]]
+
+
+@pytest.mark.parametrize("typed", ["the file's path", "typed in a command prompt"])
+def test_unquoted_name_of_the_other_program(wine, options, typed):
+    pairs = unquoted_names(options)
+    assert pairs, "no program's name is another's followed by a word"
+    for shorter, word, longer in pairs:
+        # In a command prompt, in the programs' folder, as a teacher types it: without the ".exe".
+        command = ([f"{FOLDER}\\{shorter}.exe", word] if typed == "the file's path"
+                   else ["cmd", "/c", shorter, word])
+        run = wine.start_program(*command, cwd=FOLDER,
+                                 env={"LANG": "en_GB.UTF-8", "LC_ALL": "en_GB.UTF-8"})
+        _, error = run.communicate(timeout=60)
+        wine.wait()
+        assert run.returncode == 2, error
+        assert f'to start "{longer}", put its name in quotes: "{longer}"' in error, error
 
 
 def tree(folder):
@@ -220,10 +265,10 @@ def test_portable_folder(wine, options, facts, program):
         assert (tree(folder), tree(users)) == before, "the portable run wrote something"
 
 
-def test_silent_uninstall(wine):
+def test_silent_uninstall(wine, options):
     done = wine.run(["wine", f"{FOLDER}\\Uninstall.exe", "/S"], timeout=300)
     assert done.returncode == 0, done.stderr
     assert not os.path.exists(wine.unix_path(FOLDER)), "the folder is left"
-    for shortcut in ("Morvela", "Morvela 1"):
+    for shortcut in [name for name, _ in programs(options)] + [GUIDE_SHORTCUT[0]]:
         assert not os.path.exists(wine.unix_path(f"{START_MENU}\\{shortcut}.lnk")), shortcut
     assert wine.registry(UNINSTALL_KEY) is None, "the uninstall entry is left"

@@ -27,3 +27,27 @@ add_test(NAME wine_installer
             --shot-dir ${PROJECT_BINARY_DIR}/shots)
 set_tests_properties(wine_installer PROPERTIES LABELS "installer;wine" TIMEOUT 900
     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# What the build hands on besides the programs: the guides as HTML, the name of Qt's source, the
+# source archive.
+add_test(NAME windows_package_contents
+    COMMAND ${MORVELA_PYTHON} -m pytest -p no:cacheprovider
+            --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+            ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_package_contents.py
+            --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION}
+            --source-dir ${PROJECT_SOURCE_DIR})
+set_tests_properties(windows_package_contents PROPERTIES LABELS "installer" TIMEOUT 120
+    ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# Signed builds: the build's own packaging command, written here for the test with @OUT@ for its
+# folder, run with a certificate made for the test.
+morvela_package_command(package_command @OUT@)
+string(JOIN "\n" package_command ${package_command})
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package-command.txt CONTENT "${package_command}")
+add_test(NAME wine_signing
+    COMMAND ${MORVELA_PYTHON} -m pytest -p no:cacheprovider
+            --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+            ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_signing.py
+            --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION})
+set_tests_properties(wine_signing PROPERTIES LABELS "installer;wine" TIMEOUT 900
+    ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

@@ -1,0 +1,128 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""What the Windows build hands on besides the programs: the guides as HTML pages in the folder
+(and so in the installer and the portable archive), whole, with their pictures; the name of the
+Debian source the Qt DLLs were built from; and the project's source archive of the same version.
+"""
+
+import html.parser
+import os
+import re
+import subprocess
+import sys
+import tarfile
+import zipfile
+
+import pytest
+
+GUIDES = [("README.ru.md", "README.ru.html", "ru"), ("README.md", "README.html", "en")]
+
+
+class Page(html.parser.HTMLParser):
+    """The headings, the pictures, the links and the language of a page."""
+
+    def __init__(self):
+        super().__init__()
+        self.headings, self.pictures, self.links, self.language = [], [], [], None
+        self.heading = None
+
+    def handle_starttag(self, tag, attributes):
+        attributes = dict(attributes)
+        if tag == "html":
+            self.language = attributes.get("lang")
+        elif re.fullmatch(r"h[1-6]", tag):
+            self.heading = ""
+        elif tag == "img":
+            self.pictures.append(attributes["src"])
+        elif tag == "a":
+            self.links.append(attributes["href"])
+
+    def handle_data(self, data):
+        if self.heading is not None:
+            self.heading += data
+
+    def handle_endtag(self, tag):
+        if re.fullmatch(r"h[1-6]", tag) and self.heading is not None:
+            self.headings.append(self.heading.strip())
+            self.heading = None
+
+
+def read_page(path):
+    page = Page()
+    with open(path, encoding="utf-8") as text:
+        page.feed(text.read())
+    return page
+
+
+def markdown_headings(path):
+    """The headings of a Markdown file as a reader sees them: outside code blocks, without the
+    Markdown of code spans and emphasis."""
+    headings, fenced = [], False
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            if line.startswith("```"):
+                fenced = not fenced
+            elif not fenced and re.match(r"#{1,6} ", line):
+                headings.append(re.sub(r"[`*]", "", line.lstrip("#").strip()))
+    return headings
+
+
+@pytest.fixture(scope="module")
+def folder(options):
+    return os.path.join(options.build_dir, "Morvela")
+
+
+@pytest.mark.parametrize("source, page, language", GUIDES, ids=[g[1] for g in GUIDES])
+def test_guide_page(options, folder, source, page, language):
+    built = read_page(os.path.join(folder, "guide", page))
+    assert built.language == language
+    # Whole: every heading of the guide, in its order.
+    assert built.headings == markdown_headings(os.path.join(options.source_dir, source))
+    assert built.pictures, "the guide shows no picture"
+    for picture in built.pictures:
+        assert os.path.isfile(os.path.join(folder, "guide", picture)), picture
+    # The link to the other language opens the other page.
+    other = {p for _, p, _ in GUIDES} - {page}
+    assert other <= set(built.links), built.links
+
+
+def test_guide_in_the_portable_archive(options):
+    with zipfile.ZipFile(os.path.join(
+            options.build_dir, f"morvela-{options.morvela_version}-windows.zip")) as archive:
+        names = set(archive.namelist())
+    for _, page, _ in GUIDES:
+        assert f"Morvela/guide/{page}" in names
+
+
+def test_broken_link_stops_the_guide(tmp_path, options):
+    source = tmp_path / "source"
+    source.mkdir()
+    for name in ("README.md", "README.ru.md"):
+        (source / name).write_text("# Guide\n\n![Window](assets/screenshots/missing.png)\n",
+                                   encoding="utf-8")
+    done = subprocess.run([sys.executable, os.path.join(options.source_dir, "windows",
+                                                        "make_guide.py"),
+                           str(source), str(tmp_path / "out")], capture_output=True, text=True)
+    assert done.returncode != 0
+    assert "assets/screenshots/missing.png" in done.stderr
+
+
+def test_qt_source_named(folder):
+    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "qt6-base-dev"],
+                             check=True, capture_output=True, text=True).stdout
+    with open(os.path.join(folder, "licenses", "Qt-source.txt"), encoding="utf-8") as text:
+        note = text.read()
+    assert f"qt6-base {version}\n" in note
+    assert f"apt-get source qt6-base={version}" in note
+
+
+def test_source_archive(options):
+    """Every file of the project's source, under morvela-VERSION/, and nothing of a build."""
+    tracked = subprocess.run(["git", "-C", options.source_dir, "ls-files", "-z"], check=True,
+                             capture_output=True, text=True).stdout.split("\0")
+    stem = f"morvela-{options.morvela_version}"
+    with tarfile.open(os.path.join(options.build_dir, f"{stem}-source.tar.xz")) as archive:
+        names = {member.name for member in archive.getmembers() if member.isfile()}
+    assert {f"{stem}/{name}" for name in tracked if name} <= names
+    assert not [name for name in names if re.match(rf"{stem}/build", name)]
