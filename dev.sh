@@ -57,7 +57,7 @@ windows_packages=(
     nsis zip # the installer and the portable archive
     msitools # the MSI (wixl)
     osslsigncode openssl # the signatures, and the test's own certificate
-    python3-markdown # the guides as HTML pages
+    cmark-gfm # the guides as HTML pages, as GitHub shows them
     wine wine64 fonts-wine # the tests: Wine and its own fonts
     # the tests: a private X server, real input, and the harness they share with the Linux tests
     xvfb xdotool python3-xlib python3-pytest python3-pyatspi

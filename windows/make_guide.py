@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Makes the guides, README.ru.md and README.md, into HTML for Windows, where no Markdown viewer
-can be counted on: one page each, with the pictures they show copied beside them and the links
-between the two guides kept. A link or picture that names no file of the source stops the build,
+can be counted on: one page each, as GitHub shows them (cmark-gfm, GitHub's own CommonMark), with
+the pictures they show copied beside them and the links between the two guides kept. A link or picture that names no file of the source stops the build,
 so that the guide a teacher opens never has a hole in it.
 
     make_guide.py SOURCE_FOLDER OUTPUT_FOLDER
@@ -13,9 +13,8 @@ import html
 import os
 import re
 import shutil
+import subprocess
 import sys
-
-import markdown
 
 GUIDES = {"README.ru.md": "ru", "README.md": "en"}
 
@@ -57,7 +56,9 @@ def convert(source, name, output):
         return f"{match.group(1)}({new}{'#' + anchor if anchor else ''})"
 
     body = re.sub(r"(!?\[[^\]]*\])\(([^)\s]+)\)", target, body)
-    page = markdown.markdown(body, extensions=["extra", "toc"], output_format="html")
+    page = subprocess.run(["cmark-gfm", "--extension", "table", "--extension", "autolink",
+                           "--extension", "strikethrough", "--to", "html"], input=body,
+                          capture_output=True, text=True, check=True).stdout
     with open(os.path.join(output, html_name(name)), "w", encoding="utf-8", newline="\r\n") as out:
         out.write(f'<!DOCTYPE html>\n<html lang="{GUIDES[name]}">\n<head>\n<meta charset="utf-8">\n'
                   f'<meta name="viewport" content="width=device-width, initial-scale=1">\n'

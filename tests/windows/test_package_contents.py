@@ -20,12 +20,13 @@ GUIDES = [("README.ru.md", "README.ru.html", "ru"), ("README.md", "README.html",
 
 
 class Page(html.parser.HTMLParser):
-    """The headings, the pictures, the links and the language of a page."""
+    """The headings, the pictures, the links, the blocks of code and the language of a page."""
 
     def __init__(self):
         super().__init__()
         self.headings, self.pictures, self.links, self.language = [], [], [], None
         self.heading = None
+        self.code, self.in_code = [], False
 
     def handle_starttag(self, tag, attributes):
         attributes = dict(attributes)
@@ -37,12 +38,19 @@ class Page(html.parser.HTMLParser):
             self.pictures.append(attributes["src"])
         elif tag == "a":
             self.links.append(attributes["href"])
+        elif tag == "pre":
+            self.code.append("")
+            self.in_code = True
 
     def handle_data(self, data):
         if self.heading is not None:
             self.heading += data
+        if self.in_code:
+            self.code[-1] += data
 
     def handle_endtag(self, tag):
+        if tag == "pre":
+            self.in_code = False
         if re.fullmatch(r"h[1-6]", tag) and self.heading is not None:
             self.headings.append(self.heading.strip())
             self.heading = None
@@ -82,6 +90,9 @@ def test_guide_page(options, folder, source, page, language):
     assert built.pictures, "the guide shows no picture"
     for picture in built.pictures:
         assert os.path.isfile(os.path.join(folder, "guide", picture)), picture
+    # The administrator's command, in a list item of the guide, stays a command to copy.
+    command = f"morvela-{options.morvela_version}-setup.exe /S"
+    assert [block for block in built.code if command in block], f"{command} is not a code block"
     # The link to the other language opens the other page.
     other = {p for _, p, _ in GUIDES} - {page}
     assert other <= set(built.links), built.links
