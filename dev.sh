@@ -55,6 +55,7 @@ windows_packages=(
     dpkg-dev ninja-build
     g++-mingw-w64-x86-64-posix # the cross compiler, whose posix threads std::thread needs
     nsis zip # the installer and the portable archive
+    wixl msitools # the Windows Installer package (wixl, msibuild) and its tests (msiinfo)
     wine wine64 fonts-wine # the tests: Wine and its own fonts
     # the tests: a private X server, real input, and the harness they share with the Linux tests
     xvfb xdotool python3-xlib python3-pytest python3-pyatspi

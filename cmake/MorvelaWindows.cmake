@@ -43,8 +43,15 @@ foreach(library IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 list(REMOVE_DUPLICATES MORVELA_MINGW_RUNTIME)
 
-# After both programs are declared: the folder, the installer and the archive, in build-windows/.
+# After both programs are declared: the folder, the installer, the Windows Installer package and
+# the archive, in build-windows/.
 function(morvela_windows_package)
+    find_program(MORVELA_WIXL wixl)
+    find_program(MORVELA_MSIBUILD msibuild)
+    if(NOT MORVELA_WIXL OR NOT MORVELA_MSIBUILD)
+        message(FATAL_ERROR "The Windows Installer package needs wixl and msibuild "
+                            "(./dev.sh windows installs wixl and msitools)")
+    endif()
     get_property(programs GLOBAL PROPERTY MORVELA_PROGRAMS)
     get_property(icons GLOBAL PROPERTY MORVELA_WINDOWS_ICONS)
     list(GET icons 0 icon)
@@ -55,13 +62,16 @@ function(morvela_windows_package)
         list(APPEND targets ${target})
     endforeach()
     set(stem morvela-${PROJECT_VERSION})
-    set(outputs ${PROJECT_BINARY_DIR}/${stem}-setup.exe ${PROJECT_BINARY_DIR}/${stem}-windows.zip)
+    set(outputs ${PROJECT_BINARY_DIR}/${stem}-setup.exe ${PROJECT_BINARY_DIR}/${stem}-windows.zip
+                ${PROJECT_BINARY_DIR}/${stem}.msi)
     add_custom_command(OUTPUT ${outputs} ${PROJECT_BINARY_DIR}/Morvela/Morvela.exe
         COMMAND ${PROJECT_SOURCE_DIR}/windows/package.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION}
                 ${QT6_INSTALL_PREFIX} ${CMAKE_OBJDUMP} ${CMAKE_STRIP} ${icon}
                 ${MORVELA_MINGW_RUNTIME} -- ${files}
         DEPENDS ${targets} ${icons} ${PROJECT_SOURCE_DIR}/windows/package.sh
                 ${PROJECT_SOURCE_DIR}/windows/installer.nsi
+                ${PROJECT_SOURCE_DIR}/windows/make_msi.py
+        BYPRODUCTS ${PROJECT_BINARY_DIR}/${stem}.wxs
         VERBATIM)
     add_custom_target(windows_package ALL DEPENDS ${outputs})
 endfunction()

@@ -70,5 +70,13 @@ list=$out/installed-files.nsh
 stem=morvela-$version
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$folder" -DICON="$icon" \
     -DFILES="$list" -DOUTFILE="$out/$stem-setup.exe" "$here/installer.nsi"
+
+# The Windows Installer package of the same folder, for Group Policy and Intune.
+names=()
+for program in "${programs[@]}"; do
+    names+=("$(basename "$program")")
+done
+"$here/make_msi.py" --folder "$folder" --version "$version" --icon "$icon" \
+    --output "$out/$stem.msi" "${names[@]}"
 rm -f "$out/$stem-windows.zip"
 (cd "$out" && zip -qrX9 "$stem-windows.zip" Morvela)
