@@ -23,6 +23,8 @@ def pytest_addoption(parser):
     parser.addoption("--facts", required=True, help="program_facts of the native build")
     parser.addoption("--window-shot", required=True, help="window_shot of the native build")
     parser.addoption("--shot-dir", required=True)
+    parser.addoption("--make-msi", help="windows/make_msi.py, for the packages of other versions")
+    parser.addoption("--msi-icon", help="the icon the Windows Installer package carries")
 
 
 def pytest_generate_tests(metafunc):
