@@ -31,6 +31,8 @@ UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 # What Windows Installer records of a product installed for the whole machine; one installed for
 # a user alone is recorded in that user's hive instead.
 MACHINE_PRODUCTS = "HKLM\\Software\\Classes\\Installer\\Products"
+MACHINE_COMPONENTS = ("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData"
+                      "\\S-1-5-18\\Components")
 COMMON_START_MENU = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"
 GUIDE = "guide/README.ru.html"
 GUIDE_SHORTCUT = "Руководство Morvela"
@@ -141,19 +143,43 @@ def contents(folder):
     return files, folders
 
 
-def entries(wine):
-    """The entries of Programs and Features named Morvela, by their key's name."""
-    done = wine.run(["wine", "reg", "query", UNINSTALL, "/s"])
-    found, key = {}, None
+def subkeys(wine, key):
+    """Each subkey of a key, at any depth, by its own name, with its values."""
+    done = wine.run(["wine", "reg", "query", key, "/s"])
+    found, name = {}, None
     for line in done.stdout.decode("utf-8", "replace").splitlines():
         if line.startswith("HKEY_"):
-            key = line.rsplit("\\", 1)[1]
-            found[key] = {}
+            name = line.rsplit("\\", 1)[1]
+            found[name] = {}
         else:
             match = re.match(r"\s+(\S+)\s+(REG_\w+)\s*(.*)$", line)
-            if match and key:
-                found[key][match.group(1)] = match.group(3).strip()
-    return {key: values for key, values in found.items() if values.get("DisplayName") == "Morvela"}
+            if match and name:
+                found[name][match.group(1)] = match.group(3).strip()
+    return found
+
+
+def entries(wine):
+    """The entries of Programs and Features named Morvela, by their key's name."""
+    return {key: values for key, values in subkeys(wine, UNINSTALL).items()
+            if values.get("DisplayName") == "Morvela"}
+
+
+def components(wine):
+    """The component Windows Installer has registered for each file of the installed folder, by
+    the file's path there."""
+    found = {}
+    for component, clients in subkeys(wine, MACHINE_COMPONENTS).items():
+        for path in clients.values():
+            if path.startswith(f"{FOLDER}\\"):
+                found[os.path.join(*path[len(FOLDER) + 1:].split("\\"))] = component
+    return found
+
+
+def assert_same_components(before, after):
+    """Each file both versions have is in the component it was in: Windows Installer knows a
+    file by its component's code from one version to the next."""
+    moved = [path for path in set(before) & set(after) if before[path] != after[path]]
+    assert not moved, f"files in new components: {sorted(moved)}"
 
 
 def packed(code):
@@ -198,6 +224,10 @@ def assert_installed(wine, package, programs, menu):
     installed = entries(wine)
     assert list(installed) == [package.product_code], f"entries {list(installed)}"
     assert installed[package.product_code]["DisplayVersion"] == package.version
+    registered = components(wine)
+    assert set(registered) == set(contents(package.folder)[0]), "files without a component"
+    assert len(set(registered.values())) == len(registered), "files sharing a component"
+    return registered
 
 
 def test_silent_install(wine, work, packages, programs, options):
@@ -237,16 +267,18 @@ def test_installed_program(wine, program):
 
 def test_next_build_replaces_the_built_one(wine, work, packages, programs):
     package = packages["older"]
+    before = components(wine)
     status, log = msiexec(wine, work, "/i", windows_path(package.path))
     assert status == 0
-    assert_installed(wine, package, programs, program_menu(log))
+    assert_same_components(before, assert_installed(wine, package, programs, program_menu(log)))
 
 
 def test_newer_version_replaces_the_older_and_what_it_lacks(wine, work, packages, programs):
     package = packages["newer"]
+    before = components(wine)
     status, log = msiexec(wine, work, "/i", windows_path(package.path))
     assert status == 0
-    assert_installed(wine, package, programs, program_menu(log))
+    assert_same_components(before, assert_installed(wine, package, programs, program_menu(log)))
     assert not os.path.exists(wine.unix_path(f"{FOLDER}\\{os.path.dirname(RETIRED)}")), \
         "the older version's own folder is left"
 
@@ -275,4 +307,5 @@ def test_silent_uninstall(wine, work, packages):
         left = [name for name in shortcuts(wine, menu) if "Morvela" in name]
         assert not left, f"shortcuts left in {menu}: {left}"
     assert entries(wine) == {}, "the entry in Programs and Features is left"
+    assert components(wine) == {}, "components left registered"
     assert wine.registry(f"{MACHINE_PRODUCTS}\\{packed(package.product_code)}") is None
