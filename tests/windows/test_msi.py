@@ -241,13 +241,16 @@ def test_silent_install(wine, work, packages, programs, options):
 
 def test_programs_and_features_entry(wine, packages, options):
     package = packages["shipped"]
-    entry = entries(wine)[package.product_code]
+    entry = entries(wine).get(package.product_code)
+    assert entry, f"no entry {package.product_code}"
     assert entry["Publisher"] == "The Morvela developers"
     assert entry["DisplayVersion"] == options.morvela_version
     assert entry["InstallLocation"] == f"{FOLDER}\\"
     assert entry["UninstallString"] == f"MsiExec.exe /X{package.product_code}"
     # The icon Programs and Features shows, kept by Windows Installer with the product.
-    icon = wine.registry(f"{MACHINE_PRODUCTS}\\{packed(package.product_code)}")["ProductIcon"]
+    product = wine.registry(f"{MACHINE_PRODUCTS}\\{packed(package.product_code)}")
+    assert product and "ProductIcon" in product, "no icon for Programs and Features"
+    icon = product["ProductIcon"]
     with open(wine.unix_path(icon), "rb") as shown, open(options.msi_icon, "rb") as built:
         assert shown.read() == built.read(), f"{icon} is not the programs' icon"
 
