@@ -154,7 +154,8 @@ def main():
         out.write("\n")
     # wixl keeps a string only if the code page of its locale holds it, and records no code page
     # in the package (whatever Product/@Codepage says): it is given the Russian one, and msibuild
-    # records that one, which Windows then reads the strings in.
+    # records that one, which Windows then reads the strings in. msibuild also gives the summary
+    # the package's language, for wixl writes English there (whatever Package/@Languages says).
     environment = {**os.environ, "WINDOWS_LANGUAGE": "ru"}
     done = subprocess.run([options.wixl, "--arch", "x64", "--output", output, wxs], cwd=here,
                           env=environment)
@@ -165,7 +166,9 @@ def main():
         codepage = os.path.join(folder, "_ForceCodepage.idt")
         with open(codepage, "w", encoding="ascii", newline="\r\n") as out:
             out.write(f"\n\n{CODEPAGE}\t_ForceCodepage\n")
-        done = subprocess.run([options.msibuild, output, "-i", codepage], env=environment)
+        done = subprocess.run([options.msibuild, output, "-i", codepage,
+                               "-s", f"{PRODUCT} {version}", MANUFACTURER, f"x64;{LANGUAGE}"],
+                              env=environment)
     sys.exit(done.returncode)
 
 
