@@ -30,7 +30,8 @@ set_tests_properties(wine_installer PROPERTIES LABELS "installer;wine" TIMEOUT 9
 
 # The Windows Installer package under Wine's msiexec, in a Wine prefix of its own (it runs beside
 # wine_installer): installed, its programs started, upgraded and downgraded by packages of other
-# versions that the test makes with the same generator, and removed.
+# versions that the test makes with the same generator, and removed. It takes the options every
+# test under Wine takes, and the generator and the icon the package carries.
 get_property(windows_icons GLOBAL PROPERTY MORVELA_WINDOWS_ICONS)
 list(GET windows_icons 0 product_icon)
 add_test(NAME wine_msi
