@@ -55,7 +55,7 @@ windows_packages=(
     dpkg-dev ninja-build
     g++-mingw-w64-x86-64-posix # the cross compiler, whose posix threads std::thread needs
     nsis zip # the installer and the portable archive
-    msitools # the MSI (wixl)
+    wixl msitools # the Windows Installer package (wixl, msibuild) and its tests (msiinfo)
     osslsigncode openssl # the signatures, and the test's own certificate
     cmark-gfm # the guides as HTML pages, as GitHub shows them
     wine wine64 fonts-wine # the tests: Wine and its own fonts

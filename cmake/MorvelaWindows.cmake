@@ -59,14 +59,21 @@ function(morvela_package_command variable out)
         ${CMAKE_OBJDUMP} ${CMAKE_STRIP} ${icon} ${MORVELA_MINGW_RUNTIME} -- ${files} PARENT_SCOPE)
 endfunction()
 
-# After both programs are declared: the folder, the installer and the archives, in build-windows/.
+# After both programs are declared: the folder, the installer, the Windows Installer package and
+# the archives, in build-windows/.
 function(morvela_windows_package)
+    find_program(MORVELA_WIXL wixl)
+    find_program(MORVELA_MSIBUILD msibuild)
+    if(NOT MORVELA_WIXL OR NOT MORVELA_MSIBUILD)
+        message(FATAL_ERROR "The Windows Installer package needs wixl and msibuild "
+                            "(./dev.sh windows installs wixl and msitools)")
+    endif()
     get_property(programs GLOBAL PROPERTY MORVELA_PROGRAMS)
     get_property(icons GLOBAL PROPERTY MORVELA_WINDOWS_ICONS)
     morvela_package_command(command ${PROJECT_BINARY_DIR})
     set(stem morvela-${PROJECT_VERSION})
     set(outputs ${PROJECT_BINARY_DIR}/${stem}-setup.exe ${PROJECT_BINARY_DIR}/${stem}-windows.zip
-                ${PROJECT_BINARY_DIR}/${stem}-source.tar.xz)
+                ${PROJECT_BINARY_DIR}/${stem}-source.tar.xz ${PROJECT_BINARY_DIR}/${stem}.msi)
     # The programs as laid out in the folder, which the benchmarks and the UIA tests start.
     foreach(target IN LISTS programs)
         get_target_property(name ${target} MORVELA_NAME)
@@ -77,9 +84,11 @@ function(morvela_windows_package)
         COMMAND ${command}
         DEPENDS ${programs} ${icons}
                 ${PROJECT_SOURCE_DIR}/windows/package.sh ${PROJECT_SOURCE_DIR}/windows/installer.nsi
+                ${PROJECT_SOURCE_DIR}/windows/make_msi.py
                 ${PROJECT_SOURCE_DIR}/windows/make_guide.py ${PROJECT_SOURCE_DIR}/windows/sign.sh
                 ${PROJECT_SOURCE_DIR}/windows/qt-source.txt.in
                 ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/README.ru.md ${screenshots}
+        BYPRODUCTS ${PROJECT_BINARY_DIR}/${stem}.wxs
         VERBATIM)
     add_custom_target(windows_package ALL DEPENDS ${outputs})
 endfunction()

@@ -92,6 +92,15 @@ stem=morvela-$version
 makensis -V2 -INPUTCHARSET UTF8 "${sign[@]}" -DVERSION="$version" -DSOURCE="$folder" -DICON="$icon" \
     -DFILES="$list" -DOUTFILE="$out/$stem-setup.exe" "$here/installer.nsi"
 [ ${#sign[@]} -eq 0 ] || "$here/sign.sh" "$out/$stem-setup.exe"
+
+# The Windows Installer package of the same folder, for Group Policy and Intune.
+names=()
+for program in "${programs[@]}"; do
+    names+=("$(basename "$program")")
+done
+"$python" "$here/make_msi.py" --folder "$folder" --version "$version" --icon "$icon" \
+    --output "$out/$stem.msi" "${names[@]}"
+[ ${#sign[@]} -eq 0 ] || "$here/sign.sh" "$out/$stem.msi"
 rm -f "$out/$stem-windows.zip"
 (cd "$out" && zip -qrX9 "$stem-windows.zip" Morvela)
 

@@ -24,6 +24,8 @@ def pytest_addoption(parser):
     parser.addoption("--facts", help="program_facts of the native build")
     parser.addoption("--window-shot", help="window_shot of the native build")
     parser.addoption("--shot-dir")
+    parser.addoption("--make-msi", help="windows/make_msi.py, for the packages of other versions")
+    parser.addoption("--msi-icon", help="the icon the Windows Installer package carries")
 
 
 def pytest_generate_tests(metafunc):

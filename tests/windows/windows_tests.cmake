@@ -51,3 +51,21 @@ add_test(NAME wine_signing
             --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION})
 set_tests_properties(wine_signing PROPERTIES LABELS "installer;wine" TIMEOUT 900
     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# The Windows Installer package under Wine's msiexec, in a Wine prefix of its own (it runs beside
+# wine_installer): installed, its programs started, upgraded and downgraded by packages of other
+# versions that the test makes with the same generator, and removed. It takes the options every
+# test under Wine takes, and the generator and the icon the package carries.
+get_property(windows_icons GLOBAL PROPERTY MORVELA_WINDOWS_ICONS)
+list(GET windows_icons 0 product_icon)
+add_test(NAME wine_msi
+    COMMAND ${MORVELA_PYTHON} -m pytest --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+            ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_msi.py
+            --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION}
+            --make-msi ${PROJECT_SOURCE_DIR}/windows/make_msi.py --msi-icon ${product_icon}
+            --content-dir ${CMAKE_CURRENT_SOURCE_DIR}/content
+            --facts ${MORVELA_HOST_TOOLS}/tests/program_facts
+            --window-shot ${MORVELA_HOST_TOOLS}/tests/window_shot
+            --shot-dir ${PROJECT_BINARY_DIR}/shots)
+set_tests_properties(wine_msi PROPERTIES LABELS "installer;wine" TIMEOUT 600
+    ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
