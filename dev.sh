@@ -58,6 +58,7 @@ windows_packages=(
     wixl msitools # the Windows Installer package (wixl, msibuild) and its tests (msiinfo)
     osslsigncode openssl # the signatures, and the test's own certificate
     cmark-gfm # the guides as HTML pages, as GitHub shows them
+    locales # the tests: a Russian UTF-8 locale of their own, for Wine's Cyrillic file names
     wine wine64 fonts-wine # the tests: Wine and its own fonts
     # the tests: a private X server, real input, and the harness they share with the Linux tests
     xvfb xdotool python3-xlib python3-pytest python3-pyatspi

@@ -51,6 +51,7 @@ class WineDesktop:
     def start(cls, size):
         folder = tempfile.mkdtemp(prefix="morvela-wine-")
         os.makedirs(os.path.join(folder, "home"))
+        locales = russian_locale(folder)
         read, write = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24",
                                  "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
@@ -60,6 +61,8 @@ class WineDesktop:
             number = answer.readline().strip()
         assert number, "Xvfb did not start"
         desktop = cls(folder, xvfb, number)
+        if locales:
+            desktop.env["LOCPATH"] = locales
         desktop.run(["wineboot", "--init"], timeout=120)
         return desktop
 
@@ -100,6 +103,21 @@ class WineDesktop:
         self.xvfb.terminate()
         self.xvfb.wait(timeout=30)
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def russian_locale(folder):
+    """Where the system has no Russian UTF-8 locale, one made in the run's folder, for LOCPATH:
+    without it Wine's file names are not UTF-8 and a name in Cyrillic (a shortcut's) cannot be
+    made, while Windows itself makes it. None where the system has one."""
+    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if any(name.lower().replace("-", "") == "ru_ru.utf8" for name in have):
+        return None
+    locales = os.path.join(folder, "locales")
+    os.makedirs(locales)
+    made = subprocess.run(["localedef", "-i", "ru_RU", "-f", "UTF-8",
+                           os.path.join(locales, "ru_RU.UTF-8")], capture_output=True, text=True)
+    assert made.returncode == 0, f"localedef (package locales): {made.stdout}{made.stderr}"
+    return locales
 
 
 def window_named(title, timeout=60):
