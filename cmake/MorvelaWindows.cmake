@@ -62,6 +62,7 @@ function(morvela_windows_package)
                 ${MORVELA_MINGW_RUNTIME} -- ${files}
         DEPENDS ${targets} ${icons} ${PROJECT_SOURCE_DIR}/windows/package.sh
                 ${PROJECT_SOURCE_DIR}/windows/installer.nsi
+                ${PROJECT_SOURCE_DIR}/windows/make_installer.sh
         VERBATIM)
     add_custom_target(windows_package ALL DEPENDS ${outputs})
 endfunction()

@@ -4,7 +4,7 @@
 
 # Lays out the programs for Windows in one folder, OUT/Morvela, with what they load and nothing
 # else (the Qt DLLs and plugins they import, MinGW's runtime) and the licence texts, all stripped;
-# then makes the installer and the portable archive of that folder:
+# then makes the installer (make_installer.sh) and the portable archive of that folder:
 #   package.sh OUT VERSION QT_PREFIX OBJDUMP STRIP ICON RUNTIME_FOLDER... -- PROGRAM.exe...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,17 +58,11 @@ cp /usr/share/doc/libqt6core6/copyright "$folder/licenses/Qt-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licenses/MinGW-GCC-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licenses/MinGW-w64-copyright.txt"
 
-# What the uninstaller removes: the files installed, then their folders, deepest first; nothing
-# else the user may have put there.
-list=$out/installed-files.nsh
-(
-    cd "$folder"
-    find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
-    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
-) >"$list"
-
 stem=morvela-$version
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$folder" -DICON="$icon" \
-    -DFILES="$list" -DOUTFILE="$out/$stem-setup.exe" "$here/installer.nsi"
+names=()
+for program in "${programs[@]}"; do
+    names+=("$(basename "$program")")
+done
+"$here/make_installer.sh" "$folder" "$version" "$icon" "$out/$stem-setup.exe" "${names[@]}"
 rm -f "$out/$stem-windows.zip"
 (cd "$out" && zip -qrX9 "$stem-windows.zip" Morvela)

@@ -23,6 +23,11 @@ def pytest_addoption(parser):
     parser.addoption("--facts", required=True, help="program_facts of the native build")
     parser.addoption("--window-shot", required=True, help="window_shot of the native build")
     parser.addoption("--shot-dir", required=True)
+    # Only for the installers of other versions that test_installer.py makes.
+    parser.addoption("--make-installer", help="windows/make_installer.sh")
+    parser.addoption("--makensis", default="makensis")
+    parser.addoption("--icon", help="an icon for those installers")
+    parser.addoption("--installer", help="another installer of the build's version to test")
 
 
 def pytest_generate_tests(metafunc):
