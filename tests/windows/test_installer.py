@@ -25,9 +25,18 @@ KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvela"
 START_MENU = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"
 # The folders the tests choose, all below one, removed after each test.
 PLACES = "C:\\Places"
+# Where the uninstaller is tested in place: wine quotes an argument with a space, and NSIS knows
+# no quoted _?=.
+INSTALLED = f"{PLACES}\\Installed"
 OLDER, NEWER = "0.9.0", "9.0.0"
+GUIDED = "guided"
 # A file the older version ships and the current one no longer does.
 RETIRED = "retired\\notes.txt"
+
+THIRD = "Third program.exe"
+# The guide's shortcut and the file it opens, in the installer's language.
+GUIDES = {"ru_RU.UTF-8": ("Руководство Morvela.lnk", "README.ru.html"),
+          "en_GB.UTF-8": ("Morvela guide.lnk", "README.html")}
 
 STATUS_FAILED = 2
 STATUS_FOLDER = 3
@@ -44,21 +53,31 @@ def programs(options):
 
 @pytest.fixture(scope="session")
 def installers(options, tmp_path_factory):
-    """{version: installer}: the build's, and an older and a newer one of the same folder."""
+    """{version: installer}: the build's, an older one with a file the build no longer ships, a
+    newer one with a third program, and GUIDED, the newer one with the teacher's guide too."""
     made = {options.morvela_version: options.installer or os.path.join(
         options.build_dir, f"morvela-{options.morvela_version}-setup.exe")}
     runs = []
-    for version in (OLDER, NEWER):
-        place = tmp_path_factory.mktemp(version)
+    for kind in (OLDER, NEWER, GUIDED):
+        version = OLDER if kind == OLDER else NEWER
+        place = tmp_path_factory.mktemp(kind)
         folder = place / "Morvela"
         shutil.copytree(os.path.join(options.build_dir, "Morvela"), folder)
-        if version == OLDER:
+        names = programs(options)
+        if kind == OLDER:
             (folder / "retired").mkdir()
             (folder / "retired" / "notes.txt").write_text("shipped by the older version only\n")
-        made[version] = str(place / f"morvela-{version}-setup.exe")
+        else:
+            shutil.copy(folder / names[0], folder / THIRD)
+            names.append(THIRD)
+        if kind == GUIDED:
+            (folder / "guide").mkdir()
+            for _, guide in GUIDES.values():
+                (folder / "guide" / guide).write_text("<!DOCTYPE html><title>guide</title>\n")
+        made[kind] = str(place / f"morvela-{version}-setup.exe")
         runs.append(subprocess.Popen(
-            [options.make_installer, str(folder), version, options.icon, made[version],
-             *programs(options)], env={**os.environ, "MAKENSIS": options.makensis},
+            [options.make_installer, str(folder), version, options.icon, made[kind], *names],
+            env={**os.environ, "MAKENSIS": options.makensis},
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
     for run in runs:
         output, _ = run.communicate(timeout=600)
@@ -260,15 +279,16 @@ def test_install_while_running_refused(wine, options, installers, running):
 
 
 def test_uninstall_while_running_refused(wine, options, installers, running):
-    assert install(wine, installers[options.morvela_version]) == 0
-    window = running(FOLDER)
-    before = snapshot(wine, FOLDER, wait=False)
+    assert install(wine, installers[options.morvela_version], f"/D={INSTALLED}") == 0
+    window = running(INSTALLED)
+    before = snapshot(wine, INSTALLED, wait=False)
     # Its status reaches the caller only when it runs in place, with _?=.
-    assert run_beside(wine, f"{FOLDER}\\Uninstall.exe", "/S", f"_?={FOLDER}") == STATUS_IN_USE
-    assert snapshot(wine, FOLDER, wait=False) == before
+    status = run_beside(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}")
+    assert status == STATUS_IN_USE
+    assert snapshot(wine, INSTALLED, wait=False) == before
     # As the entry's QuietUninstallString runs it: in a copy of itself.
-    run_beside(wine, f"{FOLDER}\\Uninstall.exe", "/S")
-    assert snapshot(wine, FOLDER, wait=False) == before
+    run_beside(wine, f"{INSTALLED}\\Uninstall.exe", "/S")
+    assert snapshot(wine, INSTALLED, wait=False) == before
     close_window(window)
 
 
@@ -341,11 +361,47 @@ def test_downgrade_refused(wine, options, installers):
 
 def test_uninstall_in_place_reports_success(wine, options, installers):
     """The status a deployment tool reads of the uninstaller run in place: 0 once all is gone."""
-    assert install(wine, installers[options.morvela_version]) == 0
-    assert run(wine, f"{FOLDER}\\Uninstall.exe", "/S", f"_?={FOLDER}") == 0
-    left = [os.path.relpath(os.path.join(where, name), unix(wine, FOLDER))
-            for where, _, names in os.walk(unix(wine, FOLDER)) for name in names]
+    assert install(wine, installers[options.morvela_version], f"/D={INSTALLED}") == 0
+    assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
+    left = [os.path.relpath(os.path.join(where, name), unix(wine, INSTALLED))
+            for where, _, names in os.walk(unix(wine, INSTALLED)) for name in names]
     # Run in place it cannot remove itself on Windows; Wine lets it.
     assert left in ([], ["Uninstall.exe"])
     assert wine.registry(KEY) is None
+    assert shortcuts(wine) == []
+
+
+def third_link():
+    return THIRD[:-len(".exe")] + ".lnk"
+
+
+def assert_shortcut(wine, name, target):
+    content = shortcut_targets(wine, name)
+    assert target.encode("utf-16-le") in content or target.encode() in content, name
+
+
+def test_shortcut_of_a_third_program(wine, options, installers):
+    """A program added to the folder gets its shortcut, which the uninstaller removes."""
+    assert install(wine, installers[NEWER], f"/D={INSTALLED}") == 0
+    assert shortcuts(wine) == sorted([third_link()] + [
+        program[:-len(".exe")] + ".lnk" for program in programs(options)])
+    assert_shortcut(wine, third_link(), f"{INSTALLED}\\{THIRD}")
+    assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
+    assert shortcuts(wine) == []
+
+
+# In English only: this Wine makes no file of a Cyrillic name without the Russian locale
+# installed on the machine, which it is not.
+@pytest.mark.parametrize("language", ["en_GB.UTF-8"], ids=["English Windows"])
+def test_guide_shortcut(wine, options, installers, language):
+    """With the guide in the folder, its shortcut in the installer's language; removed."""
+    done = subprocess.run(["wine", installers[GUIDED], "/S", f"/D={INSTALLED}"],
+                          capture_output=True, timeout=300,
+                          env={**wine.env, "LANG": language, "LC_ALL": language})
+    wine.wait()
+    assert done.returncode == 0
+    link, guide = GUIDES[language]
+    assert link in shortcuts(wine)
+    assert_shortcut(wine, link, f"{INSTALLED}\\guide\\{guide}")
+    assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
     assert shortcuts(wine) == []
