@@ -84,7 +84,7 @@ function(morvela_windows_package)
         COMMAND ${command}
         DEPENDS ${programs} ${icons}
                 ${PROJECT_SOURCE_DIR}/windows/package.sh ${PROJECT_SOURCE_DIR}/windows/installer.nsi
-                ${PROJECT_SOURCE_DIR}/windows/make_msi.py
+                ${PROJECT_SOURCE_DIR}/windows/make_installer.sh ${PROJECT_SOURCE_DIR}/windows/make_msi.py
                 ${PROJECT_SOURCE_DIR}/windows/make_guide.py ${PROJECT_SOURCE_DIR}/windows/sign.sh
                 ${PROJECT_SOURCE_DIR}/windows/qt-source.txt.in
                 ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/README.ru.md ${screenshots}

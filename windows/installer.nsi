@@ -3,8 +3,21 @@
 
 ; The installer of the programs for Windows, per machine into Program Files\Morvela; in Russian,
 ; in English where Windows is English. Silent with /S, and so is its uninstaller. makensis is
-; given VERSION, SOURCE (the folder of the programs), ICON, FILES (what the uninstaller removes)
-; and OUTFILE by package.sh.
+; given VERSION, SOURCE (the folder of the programs), ICON, FILES and PROGRAMS (the lists
+; make_installer.sh writes from SOURCE), LONGEST_PATH (the longest path below the folder) and
+; OUTFILE by make_installer.sh.
+;
+; Exit statuses, of the installer and of the uninstaller (the uninstaller's reaches its caller
+; only when it is run as  Uninstall.exe /S _?=FOLDER , as it otherwise runs on in a copy of itself):
+;   0  done: every file in place (uninstalling: every file removed)
+;   1  cancelled by the user
+;   2  failed while copying or removing; an upgrade's previous installation is put back
+;   3  the target folder cannot be used: no such drive, a file, not writable, or too long a path
+;      for the files below it (the limit of 260 characters)
+;   4  a program of the installation is running; nothing was changed
+;   5  a newer version is installed: not replaced (asked when not silent)
+;   6  upgrade: /D= names another folder than the installed one; nothing was changed
+;   7  uninstaller: not the one of the installation in the uninstall entry; nothing was removed
 Unicode true
 ; 64-bit, as the programs are (and as Wine's wine64 runs).
 Target amd64-unicode
@@ -18,18 +31,38 @@ RequestExecutionLevel admin
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "WordFunc.nsh"
+!include "LogicLib.nsh"
+!include "${FILES}"
+!include "${PROGRAMS}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvela"
+!define STATUS_FAILED 2
+!define STATUS_FOLDER 3
+!define STATUS_IN_USE 4
+!define STATUS_NEWER_INSTALLED 5
+!define STATUS_OTHER_FOLDER 6
+!define STATUS_NOT_THIS_INSTALLATION 7
+; Windows' limit on a path, its final NUL included.
+!define MAX_PATH 260
+!define GUIDE_RU "Руководство Morvela"
+!define GUIDE_EN "Morvela guide"
 
 Name "Morvela"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Morvela"
+; An upgrade goes where the installed version is, wherever that is.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Morvela ${VERSION}"
+; A file that cannot be written fails the installation; it is never skipped.
+AllowSkipFiles off
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_LICENSE "${SOURCE}\COPYING.txt"
+!define MUI_PAGE_CUSTOMFUNCTION_PRE DirectoryPre
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -38,6 +71,25 @@ BrandingText "Morvela ${VERSION}"
 ; The first is the language of every Windows that is not English.
 !insertmacro MUI_LANGUAGE "Russian"
 !insertmacro MUI_LANGUAGE "English"
+
+LangString FolderTooLong ${LANG_RUSSIAN} "Путь к папке «$INSTDIR» слишком длинный: пути файлов в ней превысят предел Windows в ${MAX_PATH} символов. Выберите папку с более коротким путём."
+LangString FolderTooLong ${LANG_ENGLISH} "The path of the folder $\"$INSTDIR$\" is too long: the paths of the files in it would exceed Windows' limit of ${MAX_PATH} characters. Choose a folder with a shorter path."
+LangString FolderNoDrive ${LANG_RUSSIAN} "Диска папки «$INSTDIR» нет. Выберите папку на существующем диске."
+LangString FolderNoDrive ${LANG_ENGLISH} "The drive of the folder $\"$INSTDIR$\" does not exist. Choose a folder on a drive that exists."
+LangString FolderIsFile ${LANG_RUSSIAN} "«$INSTDIR» — это файл, а не папка. Выберите папку."
+LangString FolderIsFile ${LANG_ENGLISH} "$\"$INSTDIR$\" is a file, not a folder. Choose a folder."
+LangString FolderNotWritable ${LANG_RUSSIAN} "В папку «$INSTDIR» нельзя записать. Выберите другую папку."
+LangString FolderNotWritable ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" cannot be written to. Choose another folder."
+LangString InUse ${LANG_RUSSIAN} "Программы Morvela запущены (занят файл «$INSTDIR\$1»). Закройте их и нажмите «Повтор»."
+LangString InUse ${LANG_ENGLISH} "Morvela's programs are running (the file $\"$INSTDIR\$1$\" is in use). Close them and press Retry."
+LangString NewerInstalled ${LANG_RUSSIAN} "Установлена более новая версия Morvela, $InstalledVersion. Заменить её более старой версией ${VERSION}?"
+LangString NewerInstalled ${LANG_ENGLISH} "A newer version of Morvela, $InstalledVersion, is installed. Replace it with the older version ${VERSION}?"
+LangString NotThisInstallation ${LANG_RUSSIAN} "Эта программа удаления не относится к установленной Morvela: её папка «$INSTDIR» не папка установки. Ничего не удалено."
+LangString NotThisInstallation ${LANG_ENGLISH} "This uninstaller does not belong to the installed Morvela: its folder $\"$INSTDIR$\" is not the installation's folder. Nothing was removed."
+LangString GuideShortcut ${LANG_RUSSIAN} "${GUIDE_RU}"
+LangString GuideShortcut ${LANG_ENGLISH} "${GUIDE_EN}"
+LangString GuideFile ${LANG_RUSSIAN} "README.ru.html"
+LangString GuideFile ${LANG_ENGLISH} "README.html"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "Morvela"
@@ -53,40 +105,304 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "GPL-3.0-or-later"
 
+; The folder and version of the installation the entry names, when its uninstaller is there.
+Var Installed
+Var InstalledVersion
+Var Upgrade
+; 1 once the previous installation is copied aside and the machine is being changed.
+Var Changing
+
+; A running program's .exe and the DLLs it loads cannot be opened for writing: $1 is set to the
+; first such file of the installation.
+!macro FileInUse FILE
+    ${If} ${FileExists} "$INSTDIR\${FILE}"
+    ${AndIf} $1 == ""
+        ClearErrors
+        FileOpen $0 "$INSTDIR\${FILE}" a
+        ${If} ${Errors}
+            StrCpy $1 "${FILE}"
+        ${Else}
+            FileClose $0
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; Before anything is changed: the programs closed, asked for until they are; silently, the status.
+!macro WaitForProgramsClosed UN
+Function ${UN}WaitForProgramsClosed
+    retry:
+    StrCpy $1 ""
+    !insertmacro CheckFilesInUse
+    ${If} $1 != ""
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(InUse)" /SD IDCANCEL IDRETRY retry
+        SetErrorLevel ${STATUS_IN_USE}
+        Quit
+    ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro WaitForProgramsClosed ""
+!insertmacro WaitForProgramsClosed "un."
+
+!macro DeleteGuideShortcuts
+    Delete "$SMPROGRAMS\${GUIDE_RU}.lnk"
+    Delete "$SMPROGRAMS\${GUIDE_EN}.lnk"
+!macroend
+
+; $0: why $INSTDIR cannot take the installation, or "" when it can. Changes nothing: a folder
+; made to try writing in it is removed again.
+Function CheckFolder
+    StrCpy $0 ""
+    StrLen $1 "$INSTDIR"
+    IntOp $1 $1 + ${LONGEST_PATH}
+    ; The backslash between, and the final NUL.
+    IntOp $1 $1 + 2
+    ${If} $1 > ${MAX_PATH}
+        StrCpy $0 "$(FolderTooLong)"
+        Return
+    ${EndIf}
+    ${GetRoot} "$INSTDIR" $1
+    ${If} $1 == ""
+    ${OrIfNot} ${FileExists} "$1\*.*"
+        StrCpy $0 "$(FolderNoDrive)"
+        Return
+    ${EndIf}
+    ${If} ${FileExists} "$INSTDIR"
+    ${AndIfNot} ${FileExists} "$INSTDIR\*.*"
+        StrCpy $0 "$(FolderIsFile)"
+        Return
+    ${EndIf}
+    ; The deepest folder of the path that exists: what is made below it is removed again.
+    StrCpy $2 "$INSTDIR"
+    ${DoUntil} ${FileExists} "$2\*.*"
+        ${GetParent} "$2" $2
+        ${IfThen} $2 == "" ${|} ${ExitDo} ${|}
+    ${Loop}
+    ; (Testing the error flag clears it.)
+    StrCpy $0 "$(FolderNotWritable)"
+    ClearErrors
+    CreateDirectory "$INSTDIR"
+    ${IfNot} ${Errors}
+        FileOpen $3 "$INSTDIR\morvela-setup-probe.tmp" w
+        ${IfNot} ${Errors}
+            FileClose $3
+            Delete "$INSTDIR\morvela-setup-probe.tmp"
+            ${IfNot} ${Errors}
+                StrCpy $0 ""
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+    StrCpy $3 "$INSTDIR"
+    ${DoWhile} $3 != $2
+        ${IfThen} $3 == "" ${|} ${ExitDo} ${|}
+        RMDir "$3"
+        ${GetParent} "$3" $3
+    ${Loop}
+FunctionEnd
+
+; $0: the folder /D= names on the command line, or "". NSIS puts its default in $INSTDIR when that
+; folder's drive does not exist or it names a file, and takes /D= off $CMDLINE: read from Windows'.
+Function RequestedFolder
+    StrCpy $0 ""
+    System::Call 'kernel32::GetCommandLineW() t .r1'
+    StrLen $2 $1
+    StrCpy $3 0
+    ${DoWhile} $3 < $2
+        StrCpy $4 $1 4 $3
+        ${If} $4 S== " /D="
+            IntOp $3 $3 + 4
+            StrCpy $0 $1 "" $3
+            ${ExitDo}
+        ${EndIf}
+        IntOp $3 $3 + 1
+    ${Loop}
+FunctionEnd
+
 Function .onInit
     ; For every user of the machine: the shortcuts in the common Start menu.
     SetShellVarContext all
+    Call RequestedFolder
+    ${IfThen} $0 != "" ${|} StrCpy $INSTDIR $0 ${|}
+    ReadRegStr $Installed HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $InstalledVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    ${If} $Installed != ""
+    ${AndIf} ${FileExists} "$Installed\Uninstall.exe"
+        ${VersionCompare} "${VERSION}" "$InstalledVersion" $0
+        ${If} $0 == 2
+            MessageBox MB_YESNO|MB_ICONQUESTION "$(NewerInstalled)" /SD IDNO IDYES downgrade
+            SetErrorLevel ${STATUS_NEWER_INSTALLED}
+            Quit
+            downgrade:
+        ${EndIf}
+        ; Without /D= the folder is the installed one already (InstallDirRegKey).
+        ${If} $INSTDIR != $Installed
+            ${If} ${Silent}
+                SetErrorLevel ${STATUS_OTHER_FOLDER}
+                Quit
+            ${EndIf}
+            StrCpy $INSTDIR $Installed
+        ${EndIf}
+        StrCpy $Upgrade 1
+    ${EndIf}
+    ${If} ${Silent}
+        Call CheckFolder
+        ${If} $0 != ""
+            SetErrorLevel ${STATUS_FOLDER}
+            Quit
+        ${EndIf}
+        Call WaitForProgramsClosed
+    ${EndIf}
 FunctionEnd
 
-Function un.onInit
-    SetShellVarContext all
+; An upgrade keeps its folder: no page to choose another.
+Function DirectoryPre
+    ${If} $Upgrade == 1
+        Call CheckFolder
+        ${If} $0 != ""
+            MessageBox MB_OK|MB_ICONSTOP "$0"
+            SetErrorLevel ${STATUS_FOLDER}
+            Quit
+        ${EndIf}
+        Call WaitForProgramsClosed
+        Abort
+    ${EndIf}
 FunctionEnd
+
+Function DirectoryLeave
+    Call CheckFolder
+    ${If} $0 != ""
+        MessageBox MB_OK|MB_ICONSTOP "$0"
+        Abort
+    ${EndIf}
+    Call WaitForProgramsClosed
+FunctionEnd
+
+; Each string after a "|": an INI file would drop the quotes around a whole value.
+!macro SaveString NAME
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${NAME}"
+    WriteINIStr "$PLUGINSDIR\entry.ini" string "${NAME}" "|$0"
+!macroend
+!macro SaveNumber NAME
+    ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "${NAME}"
+    WriteINIStr "$PLUGINSDIR\entry.ini" number "${NAME}" "$0"
+!macroend
+!macro RestoreString NAME
+    ReadINIStr $0 "$PLUGINSDIR\entry.ini" string "${NAME}"
+    StrCpy $0 "$0" "" 1
+    ${IfThen} $0 != "" ${|} WriteRegStr HKLM "${UNINSTALL_KEY}" "${NAME}" "$0" ${|}
+!macroend
+!macro RestoreNumber NAME
+    ReadINIStr $0 "$PLUGINSDIR\entry.ini" number "${NAME}"
+    ${IfThen} $0 != "" ${|} WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${NAME}" "$0" ${|}
+!macroend
+!macro EntryValues DO_STRING DO_NUMBER
+    !insertmacro ${DO_STRING} DisplayName
+    !insertmacro ${DO_STRING} DisplayVersion
+    !insertmacro ${DO_STRING} Publisher
+    !insertmacro ${DO_STRING} DisplayIcon
+    !insertmacro ${DO_STRING} InstallLocation
+    !insertmacro ${DO_STRING} UninstallString
+    !insertmacro ${DO_STRING} QuietUninstallString
+    !insertmacro ${DO_NUMBER} NoModify
+    !insertmacro ${DO_NUMBER} NoRepair
+    !insertmacro ${DO_NUMBER} EstimatedSize
+!macroend
 
 Section
+    InitPluginsDir
+    ${If} $Upgrade == 1
+        ; The previous installation, its shortcuts and its entry aside, to be put back if the
+        ; upgrade fails.
+        ClearErrors
+        CreateDirectory "$PLUGINSDIR\previous"
+        CopyFiles /SILENT "$INSTDIR\*.*" "$PLUGINSDIR\previous"
+        ${IfThen} ${Errors} ${|} Abort ${|}
+        CreateDirectory "$PLUGINSDIR\shortcuts"
+        CopyFiles /SILENT "$SMPROGRAMS\*.lnk" "$PLUGINSDIR\shortcuts"
+        !insertmacro EntryValues SaveString SaveNumber
+        StrCpy $Changing 1
+        ; Its own uninstaller removes its files, the new version's as well as those it no longer
+        ; ships; run from the copy, on the installed folder.
+        ClearErrors
+        ExecWait '"$PLUGINSDIR\previous\Uninstall.exe" /S _?=$INSTDIR' $0
+        ${If} ${Errors}
+        ${OrIf} $0 != 0
+            DetailPrint "Uninstall.exe: $0"
+            Abort
+        ${EndIf}
+    ${EndIf}
+    StrCpy $Changing 1
     SetOutPath "$INSTDIR"
+    ClearErrors
     File /r "${SOURCE}\*.*"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
-    CreateShortcut "$SMPROGRAMS\Morvela.lnk" "$INSTDIR\Morvela.exe"
-    CreateShortcut "$SMPROGRAMS\Morvela 1.lnk" "$INSTDIR\Morvela 1.exe"
+    !insertmacro CreateProgramShortcuts
+!if /FileExists "${SOURCE}\guide\README.html"
+    CreateShortcut "$SMPROGRAMS\$(GuideShortcut).lnk" "$INSTDIR\guide\$(GuideFile)"
+!endif
 
     ; Programs and Features.
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Morvela"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Morvela developers"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Morvela.exe,0"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${FIRST_PROGRAM},0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ${IfThen} ${Errors} ${|} Abort ${|}
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Nothing half done: what this version put in place is removed, and an upgrade's previous
+; installation put back as it was.
+Function .onInstFailed
+    ${If} $Changing != 1
+        Return
+    ${EndIf}
+    !insertmacro DeleteInstalledFiles
+    Delete "$INSTDIR\Uninstall.exe"
+    !insertmacro DeleteProgramShortcuts
+    !insertmacro DeleteGuideShortcuts
+    ${If} $Upgrade == 1
+        CopyFiles /SILENT "$PLUGINSDIR\previous\*.*" "$INSTDIR"
+        FindFirst $1 $2 "$PLUGINSDIR\shortcuts\*.lnk"
+        ${DoWhile} $2 != ""
+            ${IfNotThen} ${FileExists} "$SMPROGRAMS\$2" ${|} CopyFiles /SILENT "$PLUGINSDIR\shortcuts\$2" "$SMPROGRAMS" ${|}
+            FindNext $1 $2
+        ${Loop}
+        FindClose $1
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
+        !insertmacro EntryValues RestoreString RestoreNumber
+    ${Else}
+        !insertmacro RemoveInstalledFolders
+        RMDir "$INSTDIR"
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${EndIf}
+FunctionEnd
+
+; Only the installation this uninstaller belongs to: the entry's folder.
+Function un.onInit
+    SetShellVarContext all
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == ""
+    ${OrIf} $0 != $INSTDIR
+        MessageBox MB_OK|MB_ICONSTOP "$(NotThisInstallation)" /SD IDOK
+        SetErrorLevel ${STATUS_NOT_THIS_INSTALLATION}
+        Quit
+    ${EndIf}
+    Call un.WaitForProgramsClosed
+FunctionEnd
+
 Section "Uninstall"
-    Delete "$SMPROGRAMS\Morvela.lnk"
-    Delete "$SMPROGRAMS\Morvela 1.lnk"
-    !include "${FILES}"
+    ClearErrors
+    !insertmacro DeleteInstalledFiles
+    ; A file left: still listed, to be removed again.
+    ${IfThen} ${Errors} ${|} Abort ${|}
+    !insertmacro RemoveInstalledFolders
+    !insertmacro DeleteProgramShortcuts
+    !insertmacro DeleteGuideShortcuts
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -5,10 +5,10 @@
 # Lays out the programs for Windows in one folder, OUT/Morvela, with what they load and nothing
 # else (the Qt DLLs and plugins they import, MinGW's runtime), the licence texts and the guides,
 # all stripped; signs the programs where a certificate is given (sign.sh); then makes the
-# installer and the portable archive of that folder, and leaves the source archive of the same
-# version beside them:
+# installer (make_installer.sh), the Windows Installer package (make_msi.py) and the portable
+# archive of that folder, and leaves the source archive of the same version beside them:
 #   package.sh OUT VERSION QT_PREFIX OBJDUMP STRIP ICON RUNTIME_FOLDER... -- PROGRAM.exe...
-# PYTHON names the python3 that makes the guides (default python3).
+# PYTHON names the python3 that makes the guides and the MSI (default python3).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
@@ -73,34 +73,24 @@ sed "s/@QT_VERSION@/$qt_version/g" "$here/qt-source.txt.in" >"$folder/licenses/Q
 
 # Signed, where a certificate is given: the programs here, the uninstaller as makensis writes it,
 # the installer and the MSI once made.
-sign=()
+sign=
 if "$here/sign.sh" --check; then
-    sign=(-DSIGN="$here/sign.sh")
-    "$here/sign.sh" "${programs[@]/#*\//$folder/}"
+    sign=$here/sign.sh
+    "$sign" "${programs[@]/#*\//$folder/}"
 fi
 
-# What the uninstaller removes: the files installed, then their folders, deepest first; nothing
-# else the user may have put there.
-list=$out/installed-files.nsh
-(
-    cd "$folder"
-    find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
-    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
-) >"$list"
-
 stem=morvela-$version
-makensis -V2 -INPUTCHARSET UTF8 "${sign[@]}" -DVERSION="$version" -DSOURCE="$folder" -DICON="$icon" \
-    -DFILES="$list" -DOUTFILE="$out/$stem-setup.exe" "$here/installer.nsi"
-[ ${#sign[@]} -eq 0 ] || "$here/sign.sh" "$out/$stem-setup.exe"
-
-# The Windows Installer package of the same folder, for Group Policy and Intune.
 names=()
 for program in "${programs[@]}"; do
     names+=("$(basename "$program")")
 done
+SIGN=$sign "$here/make_installer.sh" "$folder" "$version" "$icon" "$out/$stem-setup.exe" "${names[@]}"
+[ -z "$sign" ] || "$here/sign.sh" "$out/$stem-setup.exe"
+
+# The Windows Installer package of the same folder, for Group Policy and Intune.
 "$python" "$here/make_msi.py" --folder "$folder" --version "$version" --icon "$icon" \
     --output "$out/$stem.msi" "${names[@]}"
-[ ${#sign[@]} -eq 0 ] || "$here/sign.sh" "$out/$stem.msi"
+[ -z "$sign" ] || "$here/sign.sh" "$out/$stem.msi"
 rm -f "$out/$stem-windows.zip"
 (cd "$out" && zip -qrX9 "$stem-windows.zip" Morvela)
 

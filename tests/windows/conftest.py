@@ -26,6 +26,11 @@ def pytest_addoption(parser):
     parser.addoption("--shot-dir")
     parser.addoption("--make-msi", help="windows/make_msi.py, for the packages of other versions")
     parser.addoption("--msi-icon", help="the icon the Windows Installer package carries")
+    # Only for the installers of other versions that test_installer.py makes.
+    parser.addoption("--make-installer", help="windows/make_installer.sh")
+    parser.addoption("--makensis", default="makensis")
+    parser.addoption("--icon", help="an icon for those installers")
+    parser.addoption("--installer", help="another installer of the build's version to test")
 
 
 def pytest_generate_tests(metafunc):

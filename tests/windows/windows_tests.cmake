@@ -69,3 +69,24 @@ add_test(NAME wine_msi
             --shot-dir ${PROJECT_BINARY_DIR}/shots)
 set_tests_properties(wine_msi PROPERTIES LABELS "installer;wine" TIMEOUT 600
     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# The installer as a deployment tool runs it: its refusals, upgrades and the uninstaller's, under
+# Wine in a prefix of its own (so it runs beside wine_installer), with installers of an older and
+# a newer version made from the same script for it.
+find_program(MORVELA_MAKENSIS makensis REQUIRED)
+# Any icon does for them: NSIS's own.
+find_file(MORVELA_NSIS_ICON modern-install.ico PATHS /usr/share/nsis/Contrib/Graphics/Icons
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_test(NAME wine_installer_faults
+    COMMAND ${MORVELA_PYTHON} -m pytest --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+            ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_installer.py
+            --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION}
+            --content-dir ${CMAKE_CURRENT_SOURCE_DIR}/content
+            --facts ${MORVELA_HOST_TOOLS}/tests/program_facts
+            --window-shot ${MORVELA_HOST_TOOLS}/tests/window_shot
+            --shot-dir ${PROJECT_BINARY_DIR}/shots
+            --make-installer ${PROJECT_SOURCE_DIR}/windows/make_installer.sh
+            --makensis ${MORVELA_MAKENSIS}
+            --icon ${MORVELA_NSIS_ICON})
+set_tests_properties(wine_installer_faults PROPERTIES LABELS "installer;wine" TIMEOUT 1800
+    ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

@@ -9,7 +9,7 @@ the window of a program read from the X server, pixel by pixel, as Wine draws it
     desktop.run(args, **popen) -> CompletedProcess, once every process it started has ended
     desktop.start_program(windows_path, *args, cwd=windows_folder) -> Popen of wine running it
     desktop.unix_path(windows_path) -> where a C: path lies in the prefix
-    desktop.registry(key) -> {value name: data} from reg query
+    desktop.registry(key, wait=True) -> {value name: data} from reg query
     desktop.stop()
     Window(window_id) -> .geometry() .pixels(x, y, w, h) (RGB tuples, row by row)
     read_layout(content_file) -> {control name: (x, y, width, height)} in the window
@@ -66,9 +66,11 @@ class WineDesktop:
         desktop.run(["wineboot", "--init"], timeout=120)
         return desktop
 
-    def run(self, args, timeout=120, **popen):
+    def run(self, args, timeout=120, wait=True, **popen):
+        """wait=False while a program of the prefix goes on running: for this command only."""
         done = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout, **popen)
-        self.wait()
+        if wait:
+            self.wait()
         return done
 
     def wait(self):
@@ -86,8 +88,8 @@ class WineDesktop:
         assert windows_path[:3].upper() == "C:\\", windows_path
         return os.path.join(self.env["WINEPREFIX"], "drive_c", *windows_path[3:].split("\\"))
 
-    def registry(self, key):
-        done = self.run(["wine", "reg", "query", key])
+    def registry(self, key, wait=True):
+        done = self.run(["wine", "reg", "query", key], wait=wait)
         if done.returncode != 0:
             return None
         values = {}

@@ -1,0 +1,407 @@
+# SPDX-FileCopyrightText: 2026 The Morvela developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The installer as a deployment tool runs it, silently, under Wine: every refusal has its own
+exit status and leaves the machine as it was (no file, entry or shortcut of a half installation),
+an upgrade goes where the installed version lies and removes the files it no longer ships, and an
+uninstaller removes only its own installation. Installers of an older and a newer version are made
+from the same script and the same folder, for the test.
+
+Each test starts from a prefix with nothing of the programs in it, and leaves it so.
+"""
+
+import hashlib
+import os
+import shutil
+import subprocess
+
+import pytest
+
+from harness import close_window, wait_until
+from wine import window_named
+
+FOLDER = "C:\\Program Files\\Morvela"
+KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvela"
+START_MENU = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"
+# The folders the tests choose, all below one, removed after each test.
+PLACES = "C:\\Places"
+# Where the uninstaller is tested in place: wine quotes an argument with a space, and NSIS knows
+# no quoted _?=.
+INSTALLED = f"{PLACES}\\Installed"
+OLDER, NEWER = "0.9.0", "9.0.0"
+GUIDED = "guided"
+# A file the older version ships and the current one no longer does.
+RETIRED = "retired\\notes.txt"
+
+THIRD = "Third program.exe"
+# The guide's shortcut and the file it opens, in the installer's language.
+GUIDES = {"ru_RU.UTF-8": ("Руководство Morvela.lnk", "README.ru.html"),
+          "en_GB.UTF-8": ("Morvela guide.lnk", "README.html")}
+
+STATUS_FAILED = 2
+STATUS_FOLDER = 3
+STATUS_IN_USE = 4
+STATUS_NEWER_INSTALLED = 5
+STATUS_OTHER_FOLDER = 6
+STATUS_NOT_THIS_INSTALLATION = 7
+
+
+def programs(options):
+    with open(os.path.join(options.build_dir, "programs.tsv"), encoding="utf-8") as lines:
+        return [line.split("\t")[1] + ".exe" for line in lines if line.strip()]
+
+
+@pytest.fixture(scope="session")
+def installers(options, tmp_path_factory):
+    """{version: installer}: the build's, an older one with a file the build no longer ships, a
+    newer one with a third program, and GUIDED, the newer one with the teacher's guide too."""
+    made = {options.morvela_version: options.installer or os.path.join(
+        options.build_dir, f"morvela-{options.morvela_version}-setup.exe")}
+    runs = []
+    for kind in (OLDER, NEWER, GUIDED):
+        version = OLDER if kind == OLDER else NEWER
+        place = tmp_path_factory.mktemp(kind)
+        folder = place / "Morvela"
+        shutil.copytree(os.path.join(options.build_dir, "Morvela"), folder)
+        names = programs(options)
+        if kind == OLDER:
+            (folder / "retired").mkdir()
+            (folder / "retired" / "notes.txt").write_text("shipped by the older version only\n")
+        else:
+            shutil.copy(folder / names[0], folder / THIRD)
+            names.append(THIRD)
+        if kind == GUIDED:
+            (folder / "guide").mkdir()
+            for _, guide in GUIDES.values():
+                (folder / "guide" / guide).write_text("<!DOCTYPE html><title>guide</title>\n")
+        made[kind] = str(place / f"morvela-{version}-setup.exe")
+        runs.append(subprocess.Popen(
+            [options.make_installer, str(folder), version, options.icon, made[kind], *names],
+            env={**os.environ, "MAKENSIS": options.makensis},
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+    for run in runs:
+        output, _ = run.communicate(timeout=600)
+        assert run.returncode == 0, output
+    return made
+
+
+def unix(wine, path):
+    return wine.unix_path(path)
+
+
+def snapshot(wine, *folders, wait=True):
+    """Every file below the folders and the Start menu, with its size, time and content, and the
+    uninstall entry (wait=False while a program runs)."""
+    files = {}
+    for folder in (*folders, START_MENU):
+        top = unix(wine, folder)
+        for where, _, names in os.walk(top):
+            for name in names:
+                path = os.path.join(where, name)
+                with open(path, "rb") as data:
+                    digest = hashlib.sha256(data.read()).hexdigest()
+                status = os.stat(path)
+                files[path] = (status.st_size, status.st_mtime_ns, digest)
+    return files, wine.registry(KEY, wait=wait)
+
+
+def shortcuts(wine):
+    top = unix(wine, START_MENU)
+    return sorted(name for name in os.listdir(top) if name.endswith(".lnk"))
+
+
+def shortcut_targets(wine, name):
+    with open(os.path.join(unix(wine, START_MENU), name), "rb") as data:
+        return data.read()
+
+
+def run(wine, *command):
+    return wine.run(["wine", *command], timeout=300).returncode
+
+
+def run_beside(wine, *command):
+    """Runs a command while a program of the prefix goes on running: waits for the command, and
+    for the copy of itself an uninstaller goes on in, not for every process of the prefix."""
+    status = wine.run(["wine", *command], timeout=300, wait=False).returncode
+    wait_until(lambda: not uninstaller_copies(wine), "the uninstaller's copy to end", timeout=120)
+    return status
+
+
+def uninstaller_copies(wine):
+    """The processes of the prefix that are an uninstaller's copy of itself in the temporary
+    folder (NSIS names it Un_A.exe)."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as data:
+                command = data.read()
+            with open(f"/proc/{pid}/environ", "rb") as data:
+                environment = data.read().split(b"\0")
+        except OSError:
+            continue
+        if (b"Un_A.exe" in command
+                and b"WINEPREFIX=" + wine.env["WINEPREFIX"].encode() in environment):
+            found.append(pid)
+    return found
+
+
+def install(wine, installer, *arguments):
+    return run(wine, installer, "/S", *arguments)
+
+
+def assert_installed(wine, options, folder, version):
+    entry = wine.registry(KEY)
+    assert entry is not None, "no uninstall entry"
+    assert entry["DisplayVersion"] == version
+    assert entry["InstallLocation"] == folder
+    assert entry["UninstallString"] == f'"{folder}\\Uninstall.exe"'
+    shipped = os.path.join(options.build_dir, "Morvela")
+    for where, _, names in os.walk(shipped):
+        for name in names:
+            relative = os.path.relpath(os.path.join(where, name), shipped)
+            assert os.path.isfile(os.path.join(unix(wine, folder), relative)), relative
+    assert os.path.isfile(unix(wine, f"{folder}\\Uninstall.exe"))
+    for program in programs(options):
+        link = program[:-len(".exe")] + ".lnk"
+        assert link in shortcuts(wine), link
+        target = f"{folder}\\{program}"
+        content = shortcut_targets(wine, link)
+        assert target.encode("utf-16-le") in content or target.encode() in content, link
+
+
+def assert_nothing_installed(wine, *folders):
+    assert wine.registry(KEY) is None, "an uninstall entry"
+    assert shortcuts(wine) == [], "shortcuts"
+    assert not os.path.exists(unix(wine, FOLDER)), "installed into Program Files"
+    for folder in folders:
+        path = unix(wine, folder)
+        assert not os.path.isdir(path) or os.listdir(path) == [], f"files in {folder}"
+
+
+def lock(path):
+    """Makes a folder or file unchangeable even by root (chattr +i on ext4), or else read-only;
+    and checks that it took."""
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "+i", path], check=True)
+    else:
+        os.chmod(path, 0o555)
+    probe = os.path.join(path, "probe") if os.path.isdir(path) else path
+    with pytest.raises(PermissionError):
+        with open(probe, "a"):
+            pass
+
+
+def unlock(path):
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "-i", path], check=True)
+    else:
+        os.chmod(path, 0o755)
+
+
+@pytest.fixture
+def locked():
+    """Locks paths for a test; unlocks them at its end, however it ends."""
+    paths = []
+
+    def add(path):
+        lock(path)
+        paths.append(path)
+    yield add
+    for path in paths:
+        unlock(path)
+
+
+@pytest.fixture(autouse=True)
+def clean_prefix(wine):
+    """Each test from a prefix with none of the programs, their entry or their shortcuts."""
+    os.makedirs(unix(wine, PLACES), exist_ok=True)
+    before = set(shortcuts(wine))
+    yield
+    for folder in (FOLDER, PLACES):
+        shutil.rmtree(unix(wine, folder), ignore_errors=True)
+    for name in set(shortcuts(wine)) - before:
+        os.remove(os.path.join(unix(wine, START_MENU), name))
+    wine.run(["wine", "reg", "delete", KEY, "/f"])
+
+
+def too_long(wine):
+    # Short enough for the folder, not for the files below it: 232 characters.
+    return PLACES + "".join("\\" + "d" * 44 for _ in range(5))
+
+
+@pytest.mark.parametrize("target", [
+    "locked folder", "folder in a locked folder", "no such drive", "a file", "too long"])
+def test_unusable_folder_refused(wine, options, installers, locked, target):
+    """Refused before anything is copied: no file, entry or shortcut, not Program Files instead."""
+    folder = {
+        "locked folder": f"{PLACES}\\Locked",
+        "folder in a locked folder": f"{PLACES}\\Locked\\Morvela",
+        "no such drive": "Q:\\Morvela",
+        "a file": f"{PLACES}\\notes.txt",
+        "too long": too_long(wine),
+    }[target]
+    os.makedirs(unix(wine, f"{PLACES}\\Locked"))
+    with open(unix(wine, f"{PLACES}\\notes.txt"), "w") as notes:
+        notes.write("a teacher's notes\n")
+    locked(unix(wine, f"{PLACES}\\Locked"))
+    before = snapshot(wine, PLACES)
+    status = install(wine, installers[options.morvela_version], f"/D={folder}")
+    assert status == STATUS_FOLDER
+    assert snapshot(wine, PLACES) == before
+    assert_nothing_installed(wine)
+    if target == "too long":
+        assert not os.path.exists(unix(wine, folder))
+
+
+@pytest.fixture
+def running(wine, options):
+    """Starts the first program of the installation in Program Files; ends it at the end."""
+    def start(folder):
+        program = wine.start_program(f"{folder}\\{programs(options)[0]}")
+        started.append(program)
+        return window_named("Тест")
+    started = []
+    yield start
+    for program in started:
+        if program.poll() is None:
+            program.kill()
+        program.wait(timeout=60)
+    wine.wait()
+
+
+def test_install_while_running_refused(wine, options, installers, running):
+    assert install(wine, installers[options.morvela_version]) == 0
+    window = running(FOLDER)
+    before = snapshot(wine, FOLDER, wait=False)
+    assert run_beside(wine, installers[NEWER], "/S") == STATUS_IN_USE
+    assert snapshot(wine, FOLDER, wait=False) == before
+    close_window(window)
+
+
+def test_uninstall_while_running_refused(wine, options, installers, running):
+    assert install(wine, installers[options.morvela_version], f"/D={INSTALLED}") == 0
+    window = running(INSTALLED)
+    before = snapshot(wine, INSTALLED, wait=False)
+    # Its status reaches the caller only when it runs in place, with _?=.
+    status = run_beside(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}")
+    assert status == STATUS_IN_USE
+    assert snapshot(wine, INSTALLED, wait=False) == before
+    # As the entry's QuietUninstallString runs it: in a copy of itself.
+    run_beside(wine, f"{INSTALLED}\\Uninstall.exe", "/S")
+    assert snapshot(wine, INSTALLED, wait=False) == before
+    close_window(window)
+
+
+def test_upgrade_into_the_installed_folder(wine, options, installers):
+    """The older version in a folder of the school's choosing; the newer, without /D, goes there
+    too, and the file it no longer ships goes."""
+    school = f"{PLACES}\\School\\Morvela"
+    assert install(wine, installers[OLDER], f"/D={school}") == 0
+    assert os.path.isfile(unix(wine, f"{school}\\{RETIRED}"))
+    assert install(wine, installers[options.morvela_version]) == 0
+    assert_installed(wine, options, school, options.morvela_version)
+    assert not os.path.exists(unix(wine, FOLDER)), "a second copy in Program Files"
+    assert not os.path.exists(unix(wine, f"{school}\\retired")), "the older version's file left"
+
+
+def test_upgrade_into_another_folder_refused(wine, options, installers):
+    school = f"{PLACES}\\School\\Morvela"
+    assert install(wine, installers[OLDER], f"/D={school}") == 0
+    before = snapshot(wine, PLACES)
+    status = install(wine, installers[options.morvela_version], f"/D={PLACES}\\Other\\Morvela")
+    assert status == STATUS_OTHER_FOLDER
+    assert snapshot(wine, PLACES) == before
+
+
+def test_failed_upgrade_puts_the_previous_back(wine, options, installers, locked):
+    """A file of the older version that cannot be removed fails the upgrade: the older version
+    stays whole, listed and with its shortcuts."""
+    assert install(wine, installers[OLDER]) == 0
+    locked(unix(wine, f"{FOLDER}\\licenses\\Qt-LGPL-3.txt"))
+    files, entry = snapshot(wine, FOLDER)
+    status = install(wine, installers[options.morvela_version])
+    assert status == STATUS_FAILED
+    after, entry_after = snapshot(wine, FOLDER)
+    assert entry_after == entry
+    # Put back: the same files with the same content.
+    assert {path: (size, digest) for path, (size, _, digest) in after.items()} == \
+        {path: (size, digest) for path, (size, _, digest) in files.items()}
+
+
+def test_same_version_repairs(wine, options, installers):
+    assert install(wine, installers[options.morvela_version]) == 0
+    broken = unix(wine, f"{FOLDER}\\Qt6Gui.dll")
+    os.remove(broken)
+    assert install(wine, installers[options.morvela_version]) == 0
+    assert_installed(wine, options, FOLDER, options.morvela_version)
+
+
+def test_copied_uninstaller_removes_nothing(wine, options, installers):
+    """Copied into another folder holding files of the same names, it refuses: that folder, the
+    installation, its entry and shortcuts stay."""
+    assert install(wine, installers[options.morvela_version]) == 0
+    elsewhere = f"{PLACES}\\Elsewhere"
+    shutil.copytree(os.path.join(options.build_dir, "Morvela"), unix(wine, elsewhere))
+    shutil.copy(unix(wine, f"{FOLDER}\\Uninstall.exe"), unix(wine, elsewhere))
+    before = snapshot(wine, FOLDER, PLACES)
+    status = run(wine, f"{elsewhere}\\Uninstall.exe", "/S", f"_?={elsewhere}")
+    assert status == STATUS_NOT_THIS_INSTALLATION
+    assert snapshot(wine, FOLDER, PLACES) == before
+    run(wine, f"{elsewhere}\\Uninstall.exe", "/S")
+    assert snapshot(wine, FOLDER, PLACES) == before
+
+
+def test_downgrade_refused(wine, options, installers):
+    assert install(wine, installers[NEWER]) == 0
+    before = snapshot(wine, FOLDER)
+    assert install(wine, installers[options.morvela_version]) == STATUS_NEWER_INSTALLED
+    assert snapshot(wine, FOLDER) == before
+    assert wine.registry(KEY)["DisplayVersion"] == NEWER
+
+
+def test_uninstall_in_place_reports_success(wine, options, installers):
+    """The status a deployment tool reads of the uninstaller run in place: 0 once all is gone."""
+    assert install(wine, installers[options.morvela_version], f"/D={INSTALLED}") == 0
+    assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
+    left = [os.path.relpath(os.path.join(where, name), unix(wine, INSTALLED))
+            for where, _, names in os.walk(unix(wine, INSTALLED)) for name in names]
+    # Run in place it cannot remove itself on Windows; Wine lets it.
+    assert left in ([], ["Uninstall.exe"])
+    assert wine.registry(KEY) is None
+    assert shortcuts(wine) == []
+
+
+def third_link():
+    return THIRD[:-len(".exe")] + ".lnk"
+
+
+def assert_shortcut(wine, name, target):
+    content = shortcut_targets(wine, name)
+    assert target.encode("utf-16-le") in content or target.encode() in content, name
+
+
+def test_shortcut_of_a_third_program(wine, options, installers):
+    """A program added to the folder gets its shortcut, which the uninstaller removes."""
+    assert install(wine, installers[NEWER], f"/D={INSTALLED}") == 0
+    assert shortcuts(wine) == sorted([third_link()] + [
+        program[:-len(".exe")] + ".lnk" for program in programs(options)])
+    assert_shortcut(wine, third_link(), f"{INSTALLED}\\{THIRD}")
+    assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
+    assert shortcuts(wine) == []
+
+
+# In English only: this Wine makes no file of a Cyrillic name without the Russian locale
+# installed on the machine, which it is not.
+@pytest.mark.parametrize("language", ["en_GB.UTF-8"], ids=["English Windows"])
+def test_guide_shortcut(wine, options, installers, language):
+    """With the guide in the folder, its shortcut in the installer's language; removed."""
+    done = subprocess.run(["wine", installers[GUIDED], "/S", f"/D={INSTALLED}"],
+                          capture_output=True, timeout=300,
+                          env={**wine.env, "LANG": language, "LC_ALL": language})
+    wine.wait()
+    assert done.returncode == 0
+    link, guide = GUIDES[language]
+    assert link in shortcuts(wine)
+    assert_shortcut(wine, link, f"{INSTALLED}\\guide\\{guide}")
+    assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
+    assert shortcuts(wine) == []
