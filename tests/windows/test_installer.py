@@ -29,7 +29,6 @@ PLACES = "C:\\Places"
 # no quoted _?=.
 INSTALLED = f"{PLACES}\\Installed"
 OLDER, NEWER = "0.9.0", "9.0.0"
-GUIDED = "guided"
 # A file the older version ships and the current one no longer does.
 RETIRED = "retired\\notes.txt"
 
@@ -53,30 +52,25 @@ def programs(options):
 
 @pytest.fixture(scope="session")
 def installers(options, tmp_path_factory):
-    """{version: installer}: the build's, an older one with a file the build no longer ships, a
-    newer one with a third program, and GUIDED, the newer one with the teacher's guide too."""
+    """{version: installer}: the build's, an older one with a file the build no longer ships, and
+    a newer one with a third program."""
     made = {options.morvela_version: options.installer or os.path.join(
         options.build_dir, f"morvela-{options.morvela_version}-setup.exe")}
     runs = []
-    for kind in (OLDER, NEWER, GUIDED):
-        version = OLDER if kind == OLDER else NEWER
-        place = tmp_path_factory.mktemp(kind)
+    for version in (OLDER, NEWER):
+        place = tmp_path_factory.mktemp(version)
         folder = place / "Morvela"
         shutil.copytree(os.path.join(options.build_dir, "Morvela"), folder)
         names = programs(options)
-        if kind == OLDER:
+        if version == OLDER:
             (folder / "retired").mkdir()
             (folder / "retired" / "notes.txt").write_text("shipped by the older version only\n")
         else:
             shutil.copy(folder / names[0], folder / THIRD)
             names.append(THIRD)
-        if kind == GUIDED:
-            (folder / "guide").mkdir()
-            for _, guide in GUIDES.values():
-                (folder / "guide" / guide).write_text("<!DOCTYPE html><title>guide</title>\n")
-        made[kind] = str(place / f"morvela-{version}-setup.exe")
+        made[version] = str(place / f"morvela-{version}-setup.exe")
         runs.append(subprocess.Popen(
-            [options.make_installer, str(folder), version, options.icon, made[kind], *names],
+            [options.make_installer, str(folder), version, options.icon, made[version], *names],
             env={**os.environ, "MAKENSIS": options.makensis},
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
     for run in runs:
@@ -383,19 +377,17 @@ def assert_shortcut(wine, name, target):
 def test_shortcut_of_a_third_program(wine, options, installers):
     """A program added to the folder gets its shortcut, which the uninstaller removes."""
     assert install(wine, installers[NEWER], f"/D={INSTALLED}") == 0
-    assert shortcuts(wine) == sorted([third_link()] + [
+    assert shortcuts(wine) == sorted([third_link(), GUIDES[wine.env["LANG"]][0]] + [
         program[:-len(".exe")] + ".lnk" for program in programs(options)])
     assert_shortcut(wine, third_link(), f"{INSTALLED}\\{THIRD}")
     assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
     assert shortcuts(wine) == []
 
 
-# In English only: this Wine makes no file of a Cyrillic name without the Russian locale
-# installed on the machine, which it is not.
-@pytest.mark.parametrize("language", ["en_GB.UTF-8"], ids=["English Windows"])
+@pytest.mark.parametrize("language", GUIDES, ids=["Russian Windows", "English Windows"])
 def test_guide_shortcut(wine, options, installers, language):
-    """With the guide in the folder, its shortcut in the installer's language; removed."""
-    done = subprocess.run(["wine", installers[GUIDED], "/S", f"/D={INSTALLED}"],
+    """The guide's shortcut in the installer's language; removed."""
+    done = subprocess.run(["wine", installers[NEWER], "/S", f"/D={INSTALLED}"],
                           capture_output=True, timeout=300,
                           env={**wine.env, "LANG": language, "LC_ALL": language})
     wine.wait()
