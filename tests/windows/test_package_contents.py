@@ -128,12 +128,22 @@ def test_qt_source_named(folder):
     assert f"apt-get source qt6-base={version}" in note
 
 
+def source_files(source_dir):
+    """The files of the source tree, not of its builds, its repository or Python's caches."""
+    found = set()
+    for where, folders, names in os.walk(source_dir):
+        top = where == source_dir
+        folders[:] = [name for name in folders if not (top and name.startswith("build"))
+                      and name not in (".git", "__pycache__", ".pytest_cache")]
+        found |= {os.path.relpath(os.path.join(where, name), source_dir) for name in names
+                  if not (top and name == ".git")}
+    return found
+
+
 def test_source_archive(options):
     """Every file of the project's source, under morvela-VERSION/, and nothing of a build."""
-    tracked = subprocess.run(["git", "-C", options.source_dir, "ls-files", "-z"], check=True,
-                             capture_output=True, text=True).stdout.split("\0")
     stem = f"morvela-{options.morvela_version}"
     with tarfile.open(os.path.join(options.build_dir, f"{stem}-source.tar.xz")) as archive:
         names = {member.name for member in archive.getmembers() if member.isfile()}
-    assert {f"{stem}/{name}" for name in tracked if name} <= names
+    assert {f"{stem}/{name}" for name in source_files(options.source_dir)} <= names
     assert not [name for name in names if re.match(rf"{stem}/build", name)]
