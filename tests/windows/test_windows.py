@@ -91,6 +91,8 @@ def test_uninstall_entry(wine, options):
     first, _ = programs(options)[0]
     assert entry["DisplayIcon"] == f"{FOLDER}\\{first}.exe,0"
     assert entry["UninstallString"] == f'"{FOLDER}\\Uninstall.exe"'
+    # What a deployment tool runs to remove it from a classroom: without a question.
+    assert entry["QuietUninstallString"] == f'"{FOLDER}\\Uninstall.exe" /S'
     # In KiB, about the size of the folder.
     size = int(entry["EstimatedSize"], 0)
     folder = wine.unix_path(FOLDER)
