@@ -110,7 +110,10 @@ def shortcut_targets(wine, name):
 
 
 def run(wine, *command):
-    return wine.run(["wine", *command], timeout=300).returncode
+    done = wine.run(["wine", *command], timeout=300)
+    # Shown with a failing test: what Wine said, where a status is not the one expected.
+    print(f"{' '.join(command)}: status {done.returncode}\n{done.stderr.decode(errors='replace')}")
+    return done.returncode
 
 
 def run_beside(wine, *command):
