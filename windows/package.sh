@@ -71,26 +71,28 @@ sed "s/@QT_VERSION@/$qt_version/g" "$here/qt-source.txt.in" >"$folder/licenses/Q
 # The guides, for the teacher and the administrator, as pages any browser opens.
 "$python" "$here/make_guide.py" "$source_dir" "$folder/guide"
 
+# The programs by their file names in the folder.
+names=()
+for program in "${programs[@]}"; do
+    names+=("$(basename "$program")")
+done
+
 # Signed, where a certificate is given: the programs here, the uninstaller as makensis writes it,
 # the installer and the MSI once made.
 sign=
 if "$here/sign.sh" --check; then
     sign=$here/sign.sh
-    "$sign" "${programs[@]/#*\//$folder/}"
+    "$sign" "${names[@]/#/$folder/}"
 fi
 
 stem=morvela-$version
-names=()
-for program in "${programs[@]}"; do
-    names+=("$(basename "$program")")
-done
 SIGN=$sign "$here/make_installer.sh" "$folder" "$version" "$icon" "$out/$stem-setup.exe" "${names[@]}"
-[ -z "$sign" ] || "$here/sign.sh" "$out/$stem-setup.exe"
+[ -z "$sign" ] || "$sign" "$out/$stem-setup.exe"
 
 # The Windows Installer package of the same folder, for Group Policy and Intune.
 "$python" "$here/make_msi.py" --folder "$folder" --version "$version" --icon "$icon" \
     --output "$out/$stem.msi" "${names[@]}"
-[ -z "$sign" ] || "$here/sign.sh" "$out/$stem.msi"
+[ -z "$sign" ] || "$sign" "$out/$stem.msi"
 rm -f "$out/$stem-windows.zip"
 (cd "$out" && zip -qrX9 "$stem-windows.zip" Morvela)
 
