@@ -18,7 +18,7 @@ import subprocess
 import pytest
 
 from harness import close_window, wait_until
-from wine import window_named
+from wine import build_programs, window_named
 
 FOLDER = "C:\\Program Files\\Morvela"
 KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvela"
@@ -46,8 +46,7 @@ STATUS_NOT_THIS_INSTALLATION = 7
 
 
 def programs(options):
-    with open(os.path.join(options.build_dir, "programs.tsv"), encoding="utf-8") as lines:
-        return [line.split("\t")[1] + ".exe" for line in lines if line.strip()]
+    return [f"{name}.exe" for name, _ in build_programs(options.build_dir)]
 
 
 @pytest.fixture(scope="session")

@@ -23,8 +23,8 @@ import tempfile
 
 import pytest
 
-from harness import ENDING_SECONDS, close_window, read_programs
-from wine import window_named
+from harness import ENDING_SECONDS, close_window
+from wine import build_programs, window_named
 
 FOLDER = "C:\\Program Files\\Morvela"
 UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
@@ -66,7 +66,7 @@ def work():
 
 @pytest.fixture(scope="module")
 def programs(options):
-    return [name for name, _ in read_programs(os.path.join(options.build_dir, "programs.tsv"))]
+    return [name for name, _ in build_programs(options.build_dir)]
 
 
 @pytest.fixture(scope="module")
@@ -262,10 +262,7 @@ def test_installed_program(wine, program):
         close_window(window_named("Тест"))
         assert run.wait(timeout=ENDING_SECONDS) == 0, run.stderr.read()
     finally:
-        if run.poll() is None:
-            run.kill()
-            run.wait()
-        wine.wait()
+        wine.end(run)
 
 
 def test_next_build_replaces_the_built_one(wine, work, packages, programs):

@@ -15,7 +15,7 @@ import subprocess
 
 import pytest
 
-from harness import read_programs
+from wine import build_programs
 
 
 def package(options, out, certificate, password):
@@ -53,7 +53,7 @@ def signed(options, certificate, tmp_path_factory, wine):
     assert done.returncode == 0, done.stderr
     assert password not in done.stdout + done.stderr
     files = {f"{name}.exe": out / "Morvela" / f"{name}.exe"
-             for name, _ in read_programs(os.path.join(options.build_dir, "programs.tsv"))}
+             for name, _ in build_programs(options.build_dir)}
     setups = glob.glob(str(out / "*-setup.exe"))
     msis = glob.glob(str(out / "*.msi"))
     assert len(setups) == 1 and len(msis) == 1, (setups, msis)

@@ -18,8 +18,8 @@ import zipfile
 
 import pytest
 
-from harness import ENDING_SECONDS, GRADE, close_window, read_programs, wait_until, xdotool
-from wine import Window, read_layout, window_named
+from harness import ENDING_SECONDS, GRADE, close_window, wait_until, xdotool
+from wine import Window, build_programs, read_layout, window_named
 
 FOLDER = "C:\\Program Files\\Morvela"
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvela"
@@ -35,7 +35,7 @@ def artefact(options, suffix):
 
 
 def programs(options):
-    return read_programs(os.path.join(options.build_dir, "programs.tsv"))
+    return build_programs(options.build_dir)
 
 
 def digests(folder):
@@ -198,10 +198,7 @@ def drive(wine, options, facts, program, path, shot_name):
         close_window(window.id)
         assert run.wait(timeout=ENDING_SECONDS) == 0, run.stderr.read()
     finally:
-        if run.poll() is None:
-            run.kill()
-            run.wait()
-        wine.wait()
+        wine.end(run)
 
 
 def test_installed_program(wine, options, facts, program):

@@ -10,9 +10,11 @@ the window of a program read from the X server, pixel by pixel, as Wine draws it
     desktop.start_program(windows_path, *args, cwd=windows_folder) -> Popen of wine running it
     desktop.unix_path(windows_path) -> where a C: path lies in the prefix
     desktop.registry(key, wait=True) -> {value name: data} from reg query
+    desktop.end(popen) -> kills a program still running, then waits for the prefix
     desktop.stop()
     Window(window_id) -> .geometry() .pixels(x, y, w, h) (RGB tuples, row by row)
     read_layout(content_file) -> {control name: (x, y, width, height)} in the window
+    build_programs(build_dir) -> [(name, row)]: the build's programs (its programs.tsv)
     parametrize_programs(metafunc) -> a test's "program" argument, (name, row), for each program
 """
 
@@ -25,7 +27,7 @@ import time
 
 from Xlib import X, display, error
 
-from harness import wait_until
+from harness import read_programs, wait_until
 
 
 class WineDesktop:
@@ -83,6 +85,14 @@ class WineDesktop:
         return subprocess.Popen(["wine", path, *args], env={**self.env, **(env or {})},
                                 cwd=cwd and self.unix_path(cwd), stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
+
+    def end(self, run):
+        """After a program started here: killed if it is still running, and every process of
+        the prefix ended."""
+        if run.poll() is None:
+            run.kill()
+        run.wait(timeout=60)
+        self.wait()
 
     def unix_path(self, windows_path):
         assert windows_path[:3].upper() == "C:\\", windows_path
@@ -198,13 +208,15 @@ def read_layout(content_file):
     return layout
 
 
+def build_programs(build_dir):
+    """The programs of a build, as (file name without .exe, test row), in their order."""
+    return read_programs(os.path.join(build_dir, "programs.tsv"))
+
+
 def parametrize_programs(metafunc):
     """Runs a test that takes "program" once for each program of the Windows build (its
     programs.tsv), as (file name, test row), named by the row."""
     if "program" not in metafunc.fixturenames:
         return
-    tsv = os.path.join(metafunc.config.getoption("build_dir"), "programs.tsv")
-    with open(tsv, encoding="utf-8") as lines:
-        programs = [line.rstrip("\n").split("\t") for line in lines if line.strip()]
-    metafunc.parametrize("program", [(name, row) for _, name, _, row in programs],
-                         ids=[row for _, _, _, row in programs])
+    programs = build_programs(metafunc.config.getoption("build_dir"))
+    metafunc.parametrize("program", programs, ids=[row for _, row in programs])
