@@ -514,6 +514,24 @@ def test_font_configuration_that_never_loads(binary, scratch, sandbox):
     ends_cleanly(start, status=1)
 
 
+@pytest.mark.parametrize("platform", [None, "linuxfb:fb={scratch}/fb0"],
+                         ids=["no display", "no usable screen"])
+def test_no_desktop_runs_no_exit_handler(binary, scratch, sandbox, options, platform):
+    """Without a desktop the program ends at once with status 1, without the exit handlers of
+    what it has loaded: the toolkit's own ending can wait for ever on what it was still setting
+    up. Here a library's exit handler waits for ever. Preloaded by name from a folder of its own,
+    since a list of preloads is cut at blanks."""
+    folder = os.path.join(scratch, "preload")
+    os.mkdir(folder)
+    shutil.copy2(options.exit_waits, folder)
+    env = {"LD_LIBRARY_PATH": folder, "LD_PRELOAD": os.path.basename(options.exit_waits)}
+    if platform:
+        env["QT_QPA_PLATFORM"] = platform.format(scratch=scratch)
+    start = Start([binary], sandbox, env=env)
+    ends_cleanly(start, status=1)
+    assert "No display to open the window on" in start.stderr, start.stderr
+
+
 # --- 4. Two monitors: the window opens centred on the primary one ------------------------------
 
 def place(server, outputs):
