@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What a screen reader is told after grading: the mark, in words, every time, while the focus and
-// the window stay as they are.
+// the window stay as they are; and, as a tick hides the other answers' boxes and the untick shows
+// them again, that each of those answers' texts has a new name.
 
 #include "accessible_interfaces.h"
 #include "conversions.h"
@@ -25,9 +26,17 @@ namespace {
 
 // What the window has told a screen reader, as the platform's bridge would pass it on.
 QStringList g_told;
+// The controls told to have a new name, each with the name it then has.
+QStringList g_renamed;
 
 void Listen(QAccessibleEvent *event)
 {
+    if (event->type() == QAccessible::NameChanged) {
+        QAccessibleInterface *renamed = event->accessibleInterface();
+        QVERIFY(renamed);
+        g_renamed << renamed->object()->objectName() + QStringLiteral(": ") +
+                         renamed->text(QAccessible::Name);
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
         g_told << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
@@ -84,6 +93,8 @@ private slots:
     void markToldAfterEveryPress();
     void nothingToldBeforeGrading_data();
     void nothingToldBeforeGrading();
+    void answerTextsRenamedAsBoxesHideAndShow_data();
+    void answerTextsRenamedAsBoxesHideAndShow();
 };
 
 void TestAnnouncement::initTestCase()
@@ -182,6 +193,57 @@ void TestAnnouncement::nothingToldBeforeGrading()
     QTest::mouseClick(check1, Qt::LeftButton);
     QTest::mouseClick(check1, Qt::LeftButton);
     QCOMPARE(g_told, QStringList());
+}
+
+void TestAnnouncement::answerTextsRenamedAsBoxesHideAndShow_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("option");
+    for (const auto &[name, definition] : ShippedDefinitions()) {
+        QTest::addRow("%s, first answer of question 1", qPrintable(name)) << name << 1 << 1;
+        QTest::addRow("%s, last answer of question 5", qPrintable(name))
+            << name << 5 << int(definition->questions[4].options.size());
+    }
+}
+
+// A screen reader keeps the names it has read: the answers whose boxes a tick hides read as their
+// texts from then on, and as nothing of their own once the untick shows the boxes again, only
+// where each text is told it has a new name. The ticked answer's own text keeps its name.
+void TestAnnouncement::answerTextsRenamedAsBoxesHideAndShow()
+{
+    QFETCH(QString, test);
+    QFETCH(int, question);
+    QFETCH(int, option);
+    const QuestionDefinition &definition = ShippedDefinition(test).questions[question - 1];
+    TestWindow window(ShippedDefinition(test));
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *ticked = window.findChild<QCheckBox *>(Text(definition.options[option - 1].boxName));
+    QVERIFY(ticked);
+    QStringList hidden;
+    QStringList shown;
+    for (int other = 1; other <= int(definition.options.size()); ++other) {
+        if (other == option)
+            continue;
+        const OptionDefinition &answer = definition.options[other - 1];
+        hidden << Text(answer.labelName) + QStringLiteral(": ") + Text(answer.answerText);
+        shown << Text(answer.labelName) + QStringLiteral(": ");
+    }
+
+    g_renamed.clear();
+    QTest::mouseClick(ticked, Qt::LeftButton);
+    QVERIFY(ticked->isChecked());
+    g_renamed.sort();
+    hidden.sort();
+    QCOMPARE(g_renamed, hidden);
+
+    g_renamed.clear();
+    QTest::mouseClick(ticked, Qt::LeftButton);
+    QVERIFY(!ticked->isChecked());
+    g_renamed.sort();
+    shown.sort();
+    QCOMPARE(g_renamed, shown);
 }
 
 QTEST_MAIN(TestAnnouncement)

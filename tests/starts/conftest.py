@@ -16,6 +16,8 @@ from hostile import Sandbox, Start, XServer
 def pytest_addoption(parser):
     parser.getgroup("morvela").addoption("--bare-window",
                                          help="a bare Qt window of the programs' size")
+    parser.getgroup("morvela").addoption("--exit-waits",
+                                         help="a library whose exit handler waits for ever")
 
 
 @pytest.fixture

@@ -492,11 +492,16 @@ def test_refusal_to_a_closed_pipe(binary, sandbox):
     assert status == 2
 
 
-def test_refusal_is_one_line(binary, sandbox):
-    run = subprocess.run(["Mor\nvela", "1"], executable=binary, env=sandbox.env,
+@pytest.mark.parametrize("control", ["\n", "\r", "\t", "\x1b", "\x7f", "\x85", "\x9b"],
+                         ids=["line feed", "carriage return", "tab", "escape", "delete",
+                              "C1 next line", "C1 control sequence introducer"])
+def test_refusal_is_one_line(binary, sandbox, control):
+    """Every control character typed into the program's name, C0, DEL and C1 alike, is quoted as a
+    question mark: none breaks the line, moves back over it or starts a terminal's sequence."""
+    run = subprocess.run([f"Mor{control}vela", "1"], executable=binary, env=sandbox.env,
                          capture_output=True, text=True, timeout=30)
     assert run.returncode == 2
-    assert run.stderr.count("\n") == 1 and "Mor?vela" in run.stderr, run.stderr
+    assert run.stderr.count("\n") == 1 and "Mor?vela" in run.stderr, repr(run.stderr)
 
 
 def test_font_configuration_that_never_loads(binary, scratch, sandbox):
@@ -507,6 +512,24 @@ def test_font_configuration_that_never_loads(binary, scratch, sandbox):
     start = Start([binary], sandbox, env={"FONTCONFIG_FILE": fifo,
                                            "QT_QPA_PLATFORM": f"linuxfb:fb={scratch}/fb0"})
     ends_cleanly(start, status=1)
+
+
+@pytest.mark.parametrize("platform", [None, "linuxfb:fb={scratch}/fb0"],
+                         ids=["no display", "no usable screen"])
+def test_no_desktop_runs_no_exit_handler(binary, scratch, sandbox, options, platform):
+    """Without a desktop the program ends at once with status 1, without the exit handlers of
+    what it has loaded: the toolkit's own ending can wait for ever on what it was still setting
+    up. Here a library's exit handler waits for ever. Preloaded by name from a folder of its own,
+    since a list of preloads is cut at blanks."""
+    folder = os.path.join(scratch, "preload")
+    os.mkdir(folder)
+    shutil.copy2(options.exit_waits, folder)
+    env = {"LD_LIBRARY_PATH": folder, "LD_PRELOAD": os.path.basename(options.exit_waits)}
+    if platform:
+        env["QT_QPA_PLATFORM"] = platform.format(scratch=scratch)
+    start = Start([binary], sandbox, env=env)
+    ends_cleanly(start, status=1)
+    assert "No display to open the window on" in start.stderr, start.stderr
 
 
 # --- 4. Two monitors: the window opens centred on the primary one ------------------------------
@@ -809,6 +832,27 @@ def test_refusal_names_only_a_program_beside(binary, scratch, sandbox, beside, h
     assert run.returncode == 2, run.stderr
     assert run.stderr.count("\n") == 1 and "takes no arguments" in run.stderr, run.stderr
     assert ("put its name in quotes" in run.stderr) == hint, run.stderr
+
+
+@pytest.mark.parametrize("typed", ["Morvela.exe", "MORVELA.EXE", "Morvela.Exe", "Morvela"])
+def test_refusal_names_the_program_typed_with_its_extension(binary, scratch, sandbox, typed):
+    """Windows' programs end in .exe, which a command prompt takes in any capitals, or none:
+    "MORVELA.EXE 1" starts Morvela.exe with the argument "1", where "Morvela 1.exe" was meant.
+    The name the refusal suggests is the one typed, without the extension, however it was typed.
+    A copy named Morvela.exe stands in for the Windows program; the file beside it bears the
+    capitals typed, which Windows' file names would match in any case."""
+    folder = os.path.join(scratch, "bin")
+    os.mkdir(folder)
+    program = os.path.join(folder, "Morvela.exe")
+    shutil.copy2(binary, program)
+    meant = (typed[:-len(".exe")] if typed.lower().endswith(".exe") else typed) + " 1"
+    open(os.path.join(folder, meant + ".exe"), "w").close()
+    os.chmod(os.path.join(folder, meant + ".exe"), 0o755)
+    run = subprocess.run([typed, "1"], executable=program, env=sandbox.env, capture_output=True,
+                         text=True, timeout=30)
+    assert run.returncode == 2, run.stderr
+    assert run.stderr == (f'{typed}: this program takes no arguments; to start "{meant}", put its '
+                          f'name in quotes: "{meant}"\n'), run.stderr
 
 
 def drawn_in(binary, xvfb, scratch, fonts):
