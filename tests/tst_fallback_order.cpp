@@ -8,9 +8,9 @@
 // (DejaVu Sans Mono, renamed DejaVu SerifMono) only begins with that face's name, without a blank.
 
 #include "font_choice.h"
+#include "platform_toolkit.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
 
@@ -27,8 +27,8 @@ void TestFallbackOrder::desktopsSansSerifFirst()
     // The font configuration as this test needs it.
     QCOMPARE(QFontInfo(QFont(QStringLiteral("sans-serif"))).family(),
              QStringLiteral("DejaVu Serif"));
-    QVERIFY(QFontDatabase::hasFamily(QStringLiteral("DejaVu SerifMono")));
-    QVERIFY(!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")));
+    QVERIFY(PlatformToolkit::HasFamily(QStringLiteral("DejaVu SerifMono")));
+    QVERIFY(!PlatformToolkit::HasFamily(QStringLiteral("Liberation Sans")));
 
     const FontSpec spec{"MS Sans Serif", 97500, 400, false, 204};
     FontChoice choice;
