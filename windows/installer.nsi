@@ -7,8 +7,10 @@
 ; make_installer.sh writes from SOURCE), LONGEST_PATH (the longest path below the folder) and
 ; OUTFILE by make_installer.sh.
 ;
-; Exit statuses, of the installer and of the uninstaller (the uninstaller's reaches its caller
-; only when it is run as  Uninstall.exe /S _?=FOLDER , as it otherwise runs on in a copy of itself):
+; Exit statuses, of the installer and of the uninstaller. The uninstall entry runs the uninstaller
+; in place,  Uninstall.exe /S _?=FOLDER , so that its caller gets its status (without _?= it goes on
+; in a copy of itself and ends at once with 0); a copy of it then removes Uninstall.exe and the
+; folder once it has ended:
 ;   0  done: every file in place (uninstalling: every file removed)
 ;   1  cancelled by the user
 ;   2  failed while copying or removing; an upgrade's previous installation is put back
@@ -346,8 +348,9 @@ Section
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Morvela developers"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${FIRST_PROGRAM},0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+    ; In place, so that whoever runs them waits for the uninstall and gets its status.
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     ${IfThen} ${Errors} ${|} Abort ${|}
@@ -382,9 +385,33 @@ Function .onInstFailed
     ${EndIf}
 FunctionEnd
 
+; The uninstaller's copy (un.onUninstSuccess): once the uninstaller run in place, process $1, has
+; ended, its file and the folder, unless the programs have been installed again meanwhile. What
+; still cannot be removed (the uninstaller still running after a minute) goes when Windows starts
+; next, as the copy itself does.
+Function un.RemoveUninstaller
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'
+    ${If} $2 != 0
+        System::Call 'kernel32::WaitForSingleObject(p r2, i 60000) i'
+        System::Call 'kernel32::CloseHandle(p r2)'
+    ${EndIf}
+    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $3 == ""
+        Delete /REBOOTOK "$INSTDIR\Uninstall.exe"
+        RMDir /REBOOTOK "$INSTDIR"
+    ${EndIf}
+    Delete /REBOOTOK "$EXEPATH"
+    SetErrorLevel 0
+    Quit
+FunctionEnd
+
 ; Only the installation this uninstaller belongs to: the entry's folder.
 Function un.onInit
     SetShellVarContext all
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/REMOVE=" $1
+    ${IfNotThen} ${Errors} ${|} Call un.RemoveUninstaller ${|}
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == ""
     ${OrIf} $0 != $INSTDIR
@@ -403,7 +430,28 @@ Section "Uninstall"
     !insertmacro RemoveInstalledFolders
     !insertmacro DeleteProgramShortcuts
     !insertmacro DeleteGuideShortcuts
-    Delete "$INSTDIR\Uninstall.exe"
-    RMDir "$INSTDIR"
+    ; Run in place, it cannot remove its own file on Windows: its copy does (un.onUninstSuccess).
+    ${If} $EXEDIR != $INSTDIR
+        Delete "$INSTDIR\Uninstall.exe"
+        RMDir "$INSTDIR"
+    ${EndIf}
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
+
+; Run in place: a copy of it in the temporary folder waits for it to end, then removes its file and
+; the folder.
+Function un.onUninstSuccess
+    ${If} $EXEDIR == $INSTDIR
+        GetTempFileName $0
+        System::Call 'kernel32::GetCurrentProcessId() i .r1'
+        ClearErrors
+        CopyFiles /SILENT "$EXEPATH" "$0"
+        ${IfNot} ${Errors}
+            Exec '"$0" /S /REMOVE=$1 _?=$INSTDIR'
+        ${EndIf}
+        ${If} ${Errors}
+            Delete "$0"
+            SetErrorLevel ${STATUS_FAILED}
+        ${EndIf}
+    ${EndIf}
+FunctionEnd
