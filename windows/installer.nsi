@@ -145,6 +145,19 @@ FunctionEnd
 !insertmacro WaitForProgramsClosed ""
 !insertmacro WaitForProgramsClosed "un."
 
+; A folder as Windows sees it: an empty drive's root too, where FileExists "D:\*.*" (FindFirstFile)
+; finds nothing, not even "." and "..".
+!macro _IsFolder _a _b _t _f
+    !insertmacro _LOGICLIB_TEMP
+    System::Call 'kernel32::GetFileAttributesW(w `${_b}`) i .s'
+    Pop $_LOGICLIB_TEMP
+    ; INVALID_FILE_ATTRIBUTES: no such file or folder.
+    IntCmp $_LOGICLIB_TEMP -1 `${_f}`
+    IntOp $_LOGICLIB_TEMP $_LOGICLIB_TEMP & 0x10
+    IntCmp $_LOGICLIB_TEMP 0 `${_f}` `${_t}` `${_t}`
+!macroend
+!define IsFolder `"" IsFolder`
+
 !macro DeleteGuideShortcuts
     Delete "$SMPROGRAMS\${GUIDE_RU}.lnk"
     Delete "$SMPROGRAMS\${GUIDE_EN}.lnk"
@@ -164,18 +177,18 @@ Function CheckFolder
     ${EndIf}
     ${GetRoot} "$INSTDIR" $1
     ${If} $1 == ""
-    ${OrIfNot} ${FileExists} "$1\*.*"
+    ${OrIfNot} ${IsFolder} "$1\"
         StrCpy $0 "$(FolderNoDrive)"
         Return
     ${EndIf}
     ${If} ${FileExists} "$INSTDIR"
-    ${AndIfNot} ${FileExists} "$INSTDIR\*.*"
+    ${AndIfNot} ${IsFolder} "$INSTDIR\"
         StrCpy $0 "$(FolderIsFile)"
         Return
     ${EndIf}
     ; The deepest folder of the path that exists: what is made below it is removed again.
     StrCpy $2 "$INSTDIR"
-    ${DoUntil} ${FileExists} "$2\*.*"
+    ${DoUntil} ${IsFolder} "$2\"
         ${GetParent} "$2" $2
         ${IfThen} $2 == "" ${|} ${ExitDo} ${|}
     ${Loop}

@@ -32,6 +32,9 @@ OLDER, NEWER = "0.9.0", "9.0.0"
 # A file the older version ships and the current one no longer does.
 RETIRED = "retired\\notes.txt"
 
+# The drive the tests map to an empty folder of their own: a new data drive, an empty share.
+EMPTY_DRIVE = "D:"
+
 THIRD = "Third program.exe"
 # The guide's shortcut and the file it opens, in the installer's language.
 GUIDES = {"ru_RU.UTF-8": ("Руководство Morvela.lnk", "README.ru.html"),
@@ -79,6 +82,9 @@ def installers(options, tmp_path_factory):
 
 
 def unix(wine, path):
+    if path[:2].upper() == EMPTY_DRIVE:
+        return os.path.join(wine.env["WINEPREFIX"], "dosdevices", EMPTY_DRIVE.lower(),
+                            *path[3:].split("\\"))
     return wine.unix_path(path)
 
 
@@ -266,6 +272,29 @@ def test_unusable_folder_refused(wine, options, installers, locked, target):
     assert_nothing_installed(wine)
     if target == "too long":
         assert not os.path.exists(unix(wine, folder))
+
+
+@pytest.fixture
+def empty_drive(wine, tmp_path):
+    """D: mapped to an empty folder of the test's own, as a new data drive or an empty share is
+    (its root holds nothing, not even "." and ".."); unmapped at the end. The folder."""
+    root = tmp_path / "drive-d"
+    root.mkdir()
+    link = os.path.join(wine.env["WINEPREFIX"], "dosdevices", EMPTY_DRIVE.lower())
+    os.symlink(root, link)
+    yield root
+    os.remove(link)
+
+
+def test_install_on_an_empty_drive(wine, options, installers, empty_drive):
+    """A drive is there when Windows says so, however empty its root: installed there, and the
+    entry's uninstall leaves the drive empty again."""
+    folder = f"{EMPTY_DRIVE}\\Morvela"
+    assert install(wine, installers[options.morvela_version], f"/D={folder}") == 0
+    assert_installed(wine, options, folder, options.morvela_version)
+    assert run_entry(wine) == 0
+    assert os.listdir(empty_drive) == []
+    assert_uninstalled(wine, folder)
 
 
 @pytest.fixture
