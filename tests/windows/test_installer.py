@@ -34,6 +34,8 @@ RETIRED = "retired\\notes.txt"
 
 # The drive the tests map to an empty folder of their own: a new data drive, an empty share.
 EMPTY_DRIVE = "D:"
+# Windows' limit on a path, its final NUL included.
+MAX_PATH = 260
 
 THIRD = "Third program.exe"
 # The guide's shortcut and the file it opens, in the installer's language.
@@ -295,6 +297,35 @@ def test_install_on_an_empty_drive(wine, options, installers, empty_drive):
     assert run_entry(wine) == 0
     assert os.listdir(empty_drive) == []
     assert_uninstalled(wine, folder)
+
+
+def shipped_paths(options):
+    """The paths below the folder of every file installed, the uninstaller's included."""
+    shipped = os.path.join(options.build_dir, "Morvela")
+    return ["Uninstall.exe"] + [
+        os.path.relpath(os.path.join(where, name), shipped).replace(os.sep, "\\")
+        for where, _, names in os.walk(shipped) for name in names]
+
+
+@pytest.mark.parametrize("beyond, status", [(0, 0), (1, STATUS_FOLDER)],
+                         ids=["longest folder", "a character longer"])
+def test_longest_folder(wine, options, installers, beyond, status):
+    """The longest folder taken leaves room for the deepest file below it within Windows' limit;
+    that file is one of the programs' (a plugin), not the guide's or a licence's, whose depth
+    would shorten the folders a school may choose for nothing."""
+    paths = shipped_paths(options)
+    deepest = max(paths, key=len)
+    programs_deepest = max((path for path in paths if path.lower().endswith((".exe", ".dll"))),
+                           key=len)
+    assert len(deepest) == len(programs_deepest), f"{deepest} lies deeper than {programs_deepest}"
+    # The backslash between and the final NUL.
+    length = MAX_PATH - len(deepest) - 2 + beyond
+    folder = f"{PLACES}\\" + "d" * (length - len(PLACES) - 1)
+    assert install(wine, installers[options.morvela_version], f"/D={folder}") == status
+    if status == 0:
+        assert_installed(wine, options, folder, options.morvela_version)
+    else:
+        assert_nothing_installed(wine, folder)
 
 
 @pytest.fixture
