@@ -369,7 +369,8 @@ def test_uninstall_while_running_refused(wine, options, installers, running):
 
 
 def assert_uninstalled(wine, folder):
-    assert not os.path.exists(unix(wine, folder)), f"{folder} left: {os.listdir(unix(wine, folder))}"
+    path = unix(wine, folder)
+    assert not os.path.exists(path), f"{folder} left: {os.listdir(path)}"
     assert wine.registry(KEY) is None, "the uninstall entry left"
     assert shortcuts(wine) == [], "shortcuts left"
 
@@ -423,13 +424,13 @@ SectionEnd
     started = []
 
     def start(path):
-        pid_file = f"{program}.pid"
+        pid_file = tmp_path / "holder.exe.pid"
         run = subprocess.Popen(["wine", f"Z:{program}", path], env=wine.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         started.append(run)
-        pid = wait_until(lambda: os.path.isfile(pid_file) and open(pid_file).read(),
+        pid = wait_until(lambda: pid_file.is_file() and pid_file.read_text(),
                          "the holder to open its file", timeout=60)
-        os.remove(pid_file)
+        pid_file.unlink()
         assert pid.isdigit(), f"{path}: {pid}"
         return run, int(pid)
     yield start
