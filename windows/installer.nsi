@@ -13,7 +13,8 @@
 ; folder once it has ended:
 ;   0  done: every file in place (uninstalling: every file removed)
 ;   1  cancelled by the user
-;   2  failed while copying or removing; an upgrade's previous installation is put back
+;   2  failed while copying or removing; an upgrade's previous installation is put back (a file
+;      held open by another program: nothing removed)
 ;   3  the target folder cannot be used: no such drive, a file, not writable, or too long a path
 ;      for the files below it (the limit of 260 characters)
 ;   4  a program of the installation is running; nothing was changed
@@ -84,6 +85,8 @@ LangString FolderNotWritable ${LANG_RUSSIAN} "В папку «$INSTDIR» нел�
 LangString FolderNotWritable ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" cannot be written to. Choose another folder."
 LangString InUse ${LANG_RUSSIAN} "Программы Morvela запущены (занят файл «$INSTDIR\$1»). Закройте их и нажмите «Повтор»."
 LangString InUse ${LANG_ENGLISH} "Morvela's programs are running (the file $\"$INSTDIR\$1$\" is in use). Close them and press Retry."
+LangString FileHeld ${LANG_RUSSIAN} "Файл «$INSTDIR\$1» открыт другой программой и не может быть удалён. Ничего не удалено."
+LangString FileHeld ${LANG_ENGLISH} "The file $\"$INSTDIR\$1$\" is held open by another program and cannot be removed. Nothing was removed."
 LangString NewerInstalled ${LANG_RUSSIAN} "Установлена более новая версия Morvela, $InstalledVersion. Заменить её более старой версией ${VERSION}?"
 LangString NewerInstalled ${LANG_ENGLISH} "A newer version of Morvela, $InstalledVersion, is installed. Replace it with the older version ${VERSION}?"
 LangString NotThisInstallation ${LANG_RUSSIAN} "Эта программа удаления не относится к установленной Morvela: её папка «$INSTDIR» не папка установки. Ничего не удалено."
@@ -125,6 +128,21 @@ Var Changing
             StrCpy $1 "${FILE}"
         ${Else}
             FileClose $0
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; A file held open by another program that does not share its deletion (an editor, a virus
+; scanner) cannot be removed: $1 is set to the first such file of the installation.
+!macro FileRemovable FILE
+    ${If} ${FileExists} "$INSTDIR\${FILE}"
+    ${AndIf} $1 == ""
+        ; DELETE, shared with every other opener, OPEN_EXISTING
+        System::Call 'kernel32::CreateFileW(w "$INSTDIR\${FILE}", i 0x10000, i 7, p 0, i 3, i 0, p 0) p .r0'
+        ${If} $0 == -1
+            StrCpy $1 "${FILE}"
+        ${Else}
+            System::Call 'kernel32::CloseHandle(p r0)'
         ${EndIf}
     ${EndIf}
 !macroend
@@ -436,6 +454,13 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
+    ; Nothing removed while a file cannot be.
+    StrCpy $1 ""
+    !insertmacro CheckFilesRemovable
+    ${If} $1 != ""
+        DetailPrint "$(FileHeld)"
+        Abort
+    ${EndIf}
     ClearErrors
     !insertmacro DeleteInstalledFiles
     ; A file left: still listed, to be removed again.

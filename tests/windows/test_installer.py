@@ -439,15 +439,14 @@ SectionEnd
 
 
 def test_entry_quiet_uninstall_file_held_open(wine, options, installers, holder):
-    """A file that cannot be removed, held open by another program: 2, the entry and the
-    shortcuts kept, so that the same command, run again once it is closed, removes all."""
+    """A file that cannot be removed, held open by another program: 2 and nothing removed, the
+    entry and the shortcuts kept, so that the same command, run again once it is closed, removes
+    all."""
     assert install(wine, installers[options.morvela_version]) == 0
-    held = f"{FOLDER}\\guide\\README.ru.html"
-    program, _ = holder(held)
+    program, _ = holder(f"{FOLDER}\\guide\\README.ru.html")
+    before = snapshot(wine, FOLDER, wait=False)
     assert run_entry(wine, wait=False) == STATUS_FAILED
-    assert os.path.isfile(unix(wine, held))
-    assert wine.registry(KEY, wait=False)["InstallLocation"] == FOLDER
-    assert shortcuts(wine) != []
+    assert snapshot(wine, FOLDER, wait=False) == before
     wine.end(program)
     assert run_entry(wine) == 0
     assert_uninstalled(wine, FOLDER)
