@@ -7,11 +7,14 @@
 ; make_installer.sh writes from SOURCE), LONGEST_PATH (the longest path below the folder) and
 ; OUTFILE by make_installer.sh.
 ;
-; Exit statuses, of the installer and of the uninstaller (the uninstaller's reaches its caller
-; only when it is run as  Uninstall.exe /S _?=FOLDER , as it otherwise runs on in a copy of itself):
+; Exit statuses, of the installer and of the uninstaller. The uninstall entry runs the uninstaller
+; in place,  Uninstall.exe /S _?=FOLDER , so that its caller gets its status (without _?= it goes on
+; in a copy of itself and ends at once with 0); a copy of it then removes Uninstall.exe and the
+; folder once it has ended:
 ;   0  done: every file in place (uninstalling: every file removed)
 ;   1  cancelled by the user
-;   2  failed while copying or removing; an upgrade's previous installation is put back
+;   2  failed while copying or removing; an upgrade's previous installation is put back (a file
+;      held open by another program: nothing removed)
 ;   3  the target folder cannot be used: no such drive, a file, not writable, or too long a path
 ;      for the files below it (the limit of 260 characters)
 ;   4  a program of the installation is running; nothing was changed
@@ -82,6 +85,8 @@ LangString FolderNotWritable ${LANG_RUSSIAN} "В папку «$INSTDIR» нел�
 LangString FolderNotWritable ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" cannot be written to. Choose another folder."
 LangString InUse ${LANG_RUSSIAN} "Программы Morvela запущены (занят файл «$INSTDIR\$1»). Закройте их и нажмите «Повтор»."
 LangString InUse ${LANG_ENGLISH} "Morvela's programs are running (the file $\"$INSTDIR\$1$\" is in use). Close them and press Retry."
+LangString FileHeld ${LANG_RUSSIAN} "Файл «$INSTDIR\$1» открыт другой программой и не может быть удалён. Ничего не удалено."
+LangString FileHeld ${LANG_ENGLISH} "The file $\"$INSTDIR\$1$\" is held open by another program and cannot be removed. Nothing was removed."
 LangString NewerInstalled ${LANG_RUSSIAN} "Установлена более новая версия Morvela, $InstalledVersion. Заменить её более старой версией ${VERSION}?"
 LangString NewerInstalled ${LANG_ENGLISH} "A newer version of Morvela, $InstalledVersion, is installed. Replace it with the older version ${VERSION}?"
 LangString NotThisInstallation ${LANG_RUSSIAN} "Эта программа удаления не относится к установленной Morvela: её папка «$INSTDIR» не папка установки. Ничего не удалено."
@@ -127,6 +132,21 @@ Var Changing
     ${EndIf}
 !macroend
 
+; A file held open by another program that does not share its deletion (an editor, a virus
+; scanner) cannot be removed: $1 is set to the first such file of the installation.
+!macro FileRemovable FILE
+    ${If} ${FileExists} "$INSTDIR\${FILE}"
+    ${AndIf} $1 == ""
+        ; DELETE, shared with every other opener, OPEN_EXISTING
+        System::Call 'kernel32::CreateFileW(w "$INSTDIR\${FILE}", i 0x10000, i 7, p 0, i 3, i 0, p 0) p .r0'
+        ${If} $0 == -1
+            StrCpy $1 "${FILE}"
+        ${Else}
+            System::Call 'kernel32::CloseHandle(p r0)'
+        ${EndIf}
+    ${EndIf}
+!macroend
+
 ; Before anything is changed: the programs closed, asked for until they are; silently, the status.
 !macro WaitForProgramsClosed UN
 Function ${UN}WaitForProgramsClosed
@@ -142,6 +162,19 @@ FunctionEnd
 !macroend
 !insertmacro WaitForProgramsClosed ""
 !insertmacro WaitForProgramsClosed "un."
+
+; A folder as Windows sees it: an empty drive's root too, where FileExists "D:\*.*" (FindFirstFile)
+; finds nothing, not even "." and "..".
+!macro _IsFolder _a _b _t _f
+    !insertmacro _LOGICLIB_TEMP
+    System::Call 'kernel32::GetFileAttributesW(w `${_b}`) i .s'
+    Pop $_LOGICLIB_TEMP
+    ; INVALID_FILE_ATTRIBUTES: no such file or folder.
+    IntCmp $_LOGICLIB_TEMP -1 `${_f}`
+    IntOp $_LOGICLIB_TEMP $_LOGICLIB_TEMP & 0x10
+    IntCmp $_LOGICLIB_TEMP 0 `${_f}` `${_t}` `${_t}`
+!macroend
+!define IsFolder `"" IsFolder`
 
 !macro DeleteGuideShortcuts
     Delete "$SMPROGRAMS\${GUIDE_RU}.lnk"
@@ -162,18 +195,18 @@ Function CheckFolder
     ${EndIf}
     ${GetRoot} "$INSTDIR" $1
     ${If} $1 == ""
-    ${OrIfNot} ${FileExists} "$1\*.*"
+    ${OrIfNot} ${IsFolder} "$1\"
         StrCpy $0 "$(FolderNoDrive)"
         Return
     ${EndIf}
     ${If} ${FileExists} "$INSTDIR"
-    ${AndIfNot} ${FileExists} "$INSTDIR\*.*"
+    ${AndIfNot} ${IsFolder} "$INSTDIR\"
         StrCpy $0 "$(FolderIsFile)"
         Return
     ${EndIf}
     ; The deepest folder of the path that exists: what is made below it is removed again.
     StrCpy $2 "$INSTDIR"
-    ${DoUntil} ${FileExists} "$2\*.*"
+    ${DoUntil} ${IsFolder} "$2\"
         ${GetParent} "$2" $2
         ${IfThen} $2 == "" ${|} ${ExitDo} ${|}
     ${Loop}
@@ -346,8 +379,9 @@ Section
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Morvela developers"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${FIRST_PROGRAM},0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+    ; In place, so that whoever runs them waits for the uninstall and gets its status.
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     ${IfThen} ${Errors} ${|} Abort ${|}
@@ -382,9 +416,33 @@ Function .onInstFailed
     ${EndIf}
 FunctionEnd
 
+; The uninstaller's copy (un.onUninstSuccess): once the uninstaller run in place, process $1, has
+; ended, its file and the folder, unless the programs have been installed again meanwhile. What
+; still cannot be removed (the uninstaller still running after a minute) goes when Windows starts
+; next, as the copy itself does.
+Function un.RemoveUninstaller
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'
+    ${If} $2 != 0
+        System::Call 'kernel32::WaitForSingleObject(p r2, i 60000) i'
+        System::Call 'kernel32::CloseHandle(p r2)'
+    ${EndIf}
+    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $3 == ""
+        Delete /REBOOTOK "$INSTDIR\Uninstall.exe"
+        RMDir /REBOOTOK "$INSTDIR"
+    ${EndIf}
+    Delete /REBOOTOK "$EXEPATH"
+    SetErrorLevel 0
+    Quit
+FunctionEnd
+
 ; Only the installation this uninstaller belongs to: the entry's folder.
 Function un.onInit
     SetShellVarContext all
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/REMOVE=" $1
+    ${IfNotThen} ${Errors} ${|} Call un.RemoveUninstaller ${|}
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == ""
     ${OrIf} $0 != $INSTDIR
@@ -396,6 +454,13 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
+    ; Nothing removed while a file cannot be.
+    StrCpy $1 ""
+    !insertmacro CheckFilesRemovable
+    ${If} $1 != ""
+        DetailPrint "$(FileHeld)"
+        Abort
+    ${EndIf}
     ClearErrors
     !insertmacro DeleteInstalledFiles
     ; A file left: still listed, to be removed again.
@@ -403,7 +468,28 @@ Section "Uninstall"
     !insertmacro RemoveInstalledFolders
     !insertmacro DeleteProgramShortcuts
     !insertmacro DeleteGuideShortcuts
-    Delete "$INSTDIR\Uninstall.exe"
-    RMDir "$INSTDIR"
+    ; Run in place, it cannot remove its own file on Windows: its copy does (un.onUninstSuccess).
+    ${If} $EXEDIR != $INSTDIR
+        Delete "$INSTDIR\Uninstall.exe"
+        RMDir "$INSTDIR"
+    ${EndIf}
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
+
+; Run in place: a copy of it in the temporary folder waits for it to end, then removes its file and
+; the folder.
+Function un.onUninstSuccess
+    ${If} $EXEDIR == $INSTDIR
+        GetTempFileName $0
+        System::Call 'kernel32::GetCurrentProcessId() i .r1'
+        ClearErrors
+        CopyFiles /SILENT "$EXEPATH" "$0"
+        ${IfNot} ${Errors}
+            Exec '"$0" /S /REMOVE=$1 _?=$INSTDIR'
+        ${EndIf}
+        ${If} ${Errors}
+            Delete "$0"
+            SetErrorLevel ${STATUS_FAILED}
+        ${EndIf}
+    ${EndIf}
+FunctionEnd

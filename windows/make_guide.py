@@ -33,7 +33,8 @@ def html_name(markdown_name):
     return markdown_name[:-len(".md")] + ".html"
 
 
-def convert(source, name, output):
+def convert(source, name, output, copied):
+    """copied: {source path: name in the output} of the files the pages link to, shared by both."""
     with open(os.path.join(source, name), encoding="utf-8") as text:
         body = text.read()
     # The licence header is for the source tree, not for the reader.
@@ -48,9 +49,12 @@ def convert(source, name, output):
         if path in GUIDES:
             new = html_name(path)
         elif os.path.isfile(os.path.join(source, path)):
-            os.makedirs(os.path.dirname(os.path.join(output, path)) or output, exist_ok=True)
-            shutil.copyfile(os.path.join(source, path), os.path.join(output, path))
-            new = path
+            # Beside the pages under a short name, however deep it lies in the source: the
+            # longest path below the installation's folder limits the folders it can go to.
+            if path not in copied:
+                copied[path] = f"{len(copied) + 1}{os.path.splitext(path)[1]}"
+                shutil.copyfile(os.path.join(source, path), os.path.join(output, copied[path]))
+            new = copied[path]
         else:
             sys.exit(f"{name}: the link {link} names no file of the source")
         return f"{match.group(1)}({new}{'#' + anchor if anchor else ''})"
@@ -72,8 +76,9 @@ def main():
     source, output = sys.argv[1:]
     shutil.rmtree(output, ignore_errors=True)
     os.makedirs(output)
+    copied = {}
     for name in GUIDES:
-        convert(source, name, output)
+        convert(source, name, output, copied)
 
 
 if __name__ == "__main__":

@@ -31,7 +31,8 @@ files=$lists/installed-files.nsh
 ) >"$files"
 
 # The programs' shortcuts, the files a running program holds open (its .exe and the DLLs it
-# loads), and the program whose icon the uninstall entry shows: the first.
+# loads), every file, to be checked before any is removed, and the program whose icon the
+# uninstall entry shows: the first.
 include=$lists/installer-programs.nsh
 (
     cd "$folder"
@@ -48,6 +49,9 @@ include=$lists/installer-programs.nsh
     echo '!macro CheckFilesInUse'
     find . -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort | windows_paths |
         sed 's|.*|  !insertmacro FileInUse "&"|'
+    echo '!macroend'
+    echo '!macro CheckFilesRemovable'
+    find . -type f | sort | windows_paths | sed 's|.*|  !insertmacro FileRemovable "&"|'
     echo '!macroend'
     echo "!define FIRST_PROGRAM \"${programs[0]}\""
 ) >"$include"

@@ -60,8 +60,10 @@ mkdir -p "$folder/licenses"
 cp /usr/share/common-licenses/GPL-3 "$folder/COPYING.txt"
 cp /usr/share/common-licenses/LGPL-3 "$folder/licenses/Qt-LGPL-3.txt"
 cp /usr/share/doc/libqt6core6/copyright "$folder/licenses/Qt-copyright.txt"
-cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licenses/MinGW-GCC-runtime-copyright.txt"
-cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licenses/MinGW-w64-copyright.txt"
+# Short names: no file here may lie deeper than the programs' own (the longest path below the
+# folder limits the folders the installer takes).
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licenses/GCC-runtime.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licenses/MinGW-w64.txt"
 # Where the Qt DLLs' source is to be had: the Debian source package they were built from, whose
 # version the folder of the Qt built for Windows is named after (windows/build_qt.sh).
 qt_version=$(basename "$qt" | sed -n 's/^qt6-windows-\(.*\)-[0-9a-f]\{12\}$/\1/p')

@@ -32,6 +32,11 @@ OLDER, NEWER = "0.9.0", "9.0.0"
 # A file the older version ships and the current one no longer does.
 RETIRED = "retired\\notes.txt"
 
+# The drive the tests map to an empty folder of their own: a new data drive, an empty share.
+EMPTY_DRIVE = "D:"
+# Windows' limit on a path, its final NUL included.
+MAX_PATH = 260
+
 THIRD = "Third program.exe"
 # The guide's shortcut and the file it opens, in the installer's language.
 GUIDES = {"ru_RU.UTF-8": ("Руководство Morvela.lnk", "README.ru.html"),
@@ -79,6 +84,9 @@ def installers(options, tmp_path_factory):
 
 
 def unix(wine, path):
+    if path[:2].upper() == EMPTY_DRIVE:
+        return os.path.join(wine.env["WINEPREFIX"], "dosdevices", EMPTY_DRIVE.lower(),
+                            *path[3:].split("\\"))
     return wine.unix_path(path)
 
 
@@ -141,6 +149,25 @@ def uninstaller_copies(wine):
     return found
 
 
+def write_entry_command(wine, value):
+    """A batch file running the uninstall entry's command line as it stands, as a tool runs it
+    (wine would quote an argument holding a space): cmd waits for the program it starts and ends
+    with its status. Its Windows path."""
+    command = wine.registry(KEY, wait=False)[value]
+    batch = f"{PLACES}\\entry.cmd"
+    with open(unix(wine, batch), "w", newline="\r\n") as script:
+        script.write(f"@{command}\n")
+    return batch
+
+
+def run_entry(wine, value="QuietUninstallString", wait=True):
+    """The status of the entry's command; wait=False while a program of the prefix runs."""
+    batch = write_entry_command(wine, value)
+    done = wine.run(["wine", "cmd", "/c", batch], timeout=300, wait=wait)
+    print(f"{value}: status {done.returncode}\n{done.stderr.decode(errors='replace')}")
+    return done.returncode
+
+
 def install(wine, installer, *arguments):
     return run(wine, installer, "/S", *arguments)
 
@@ -150,7 +177,7 @@ def assert_installed(wine, options, folder, version):
     assert entry is not None, "no uninstall entry"
     assert entry["DisplayVersion"] == version
     assert entry["InstallLocation"] == folder
-    assert entry["UninstallString"] == f'"{folder}\\Uninstall.exe"'
+    assert entry["UninstallString"] == f'"{folder}\\Uninstall.exe" _?={folder}'
     shipped = os.path.join(options.build_dir, "Morvela")
     for where, _, names in os.walk(shipped):
         for name in names:
@@ -250,6 +277,58 @@ def test_unusable_folder_refused(wine, options, installers, locked, target):
 
 
 @pytest.fixture
+def empty_drive(wine, tmp_path):
+    """D: mapped to an empty folder of the test's own, as a new data drive or an empty share is
+    (its root holds nothing, not even "." and ".."); unmapped at the end. The folder."""
+    root = tmp_path / "drive-d"
+    root.mkdir()
+    link = os.path.join(wine.env["WINEPREFIX"], "dosdevices", EMPTY_DRIVE.lower())
+    os.symlink(root, link)
+    yield root
+    os.remove(link)
+
+
+def test_install_on_an_empty_drive(wine, options, installers, empty_drive):
+    """A drive is there when Windows says so, however empty its root: installed there, and the
+    entry's uninstall leaves the drive empty again."""
+    folder = f"{EMPTY_DRIVE}\\Morvela"
+    assert install(wine, installers[options.morvela_version], f"/D={folder}") == 0
+    assert_installed(wine, options, folder, options.morvela_version)
+    assert run_entry(wine) == 0
+    assert os.listdir(empty_drive) == []
+    assert_uninstalled(wine, folder)
+
+
+def shipped_paths(options):
+    """The paths below the folder of every file installed, the uninstaller's included."""
+    shipped = os.path.join(options.build_dir, "Morvela")
+    return ["Uninstall.exe"] + [
+        os.path.relpath(os.path.join(where, name), shipped).replace(os.sep, "\\")
+        for where, _, names in os.walk(shipped) for name in names]
+
+
+@pytest.mark.parametrize("beyond, status", [(0, 0), (1, STATUS_FOLDER)],
+                         ids=["longest folder", "a character longer"])
+def test_longest_folder(wine, options, installers, beyond, status):
+    """The longest folder taken leaves room for the deepest file below it within Windows' limit;
+    that file is one of the programs' (a plugin), not the guide's or a licence's, whose depth
+    would shorten the folders a school may choose for nothing."""
+    paths = shipped_paths(options)
+    deepest = max(paths, key=len)
+    programs_deepest = max((path for path in paths if path.lower().endswith((".exe", ".dll"))),
+                           key=len)
+    assert len(deepest) == len(programs_deepest), f"{deepest} lies deeper than {programs_deepest}"
+    # The backslash between and the final NUL.
+    length = MAX_PATH - len(deepest) - 2 + beyond
+    folder = f"{PLACES}\\" + "d" * (length - len(PLACES) - 1)
+    assert install(wine, installers[options.morvela_version], f"/D={folder}") == status
+    if status == 0:
+        assert_installed(wine, options, folder, options.morvela_version)
+    else:
+        assert_nothing_installed(wine, folder)
+
+
+@pytest.fixture
 def running(wine, options):
     """Starts the first program of the installation in Program Files; ends it at the end."""
     def start(folder):
@@ -282,10 +361,146 @@ def test_uninstall_while_running_refused(wine, options, installers, running):
     status = run_beside(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}")
     assert status == STATUS_IN_USE
     assert snapshot(wine, INSTALLED, wait=False) == before
-    # As the entry's QuietUninstallString runs it: in a copy of itself.
+    # Without _?=, as the entry ran it before, it goes on in a copy of itself, which removes
+    # nothing either.
     run_beside(wine, f"{INSTALLED}\\Uninstall.exe", "/S")
     assert snapshot(wine, INSTALLED, wait=False) == before
     close_window(window)
+
+
+def assert_uninstalled(wine, folder):
+    path = unix(wine, folder)
+    assert not os.path.exists(path), f"{folder} left: {os.listdir(path)}"
+    assert wine.registry(KEY) is None, "the uninstall entry left"
+    assert shortcuts(wine) == [], "shortcuts left"
+
+
+def test_entry_quiet_uninstall_status(wine, options, installers, running):
+    """The entry's quiet command, as a deployment tool runs it: refused with 4 while a pupil has
+    a program open, nothing removed and the entry kept for the next try; once it is closed, 0 and
+    nothing left, the folder and Uninstall.exe included."""
+    assert install(wine, installers[options.morvela_version]) == 0
+    window = running(FOLDER)
+    before = snapshot(wine, FOLDER, wait=False)
+    assert run_entry(wine, wait=False) == STATUS_IN_USE
+    assert snapshot(wine, FOLDER, wait=False) == before
+    close_window(window)
+    wine.wait()
+    assert run_entry(wine) == 0
+    assert_uninstalled(wine, FOLDER)
+
+
+@pytest.fixture
+def holder(wine, options, tmp_path):
+    """Starts a Windows program that holds a file open, as an editor or a virus scanner may,
+    sharing it for reading only (so that it cannot be deleted), and writes its process id beside
+    itself once it does; ends it at the end. start(windows_path) -> (Popen, process id)."""
+    script = tmp_path / "holder.nsi"
+    program = tmp_path / "holder.exe"
+    script.write_text(f"""Unicode true
+Target amd64-unicode
+OutFile "{program}"
+SilentInstall silent
+RequestExecutionLevel user
+!include "FileFunc.nsh"
+Section
+    ${{GetParameters}} $0
+    ; wine quotes a path holding a space.
+    StrCpy $2 $0 1
+    StrCmp $2 '"' 0 +2
+    StrCpy $0 $0 -1 1
+    ; GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING
+    System::Call 'kernel32::CreateFileW(w r0, i 0x80000000, i 1, p 0, i 3, i 0, p 0) p .r1'
+    System::Call 'kernel32::GetCurrentProcessId() i .r2'
+    StrCmp $1 -1 0 +2
+    StrCpy $2 "not opened"
+    FileOpen $3 "$EXEPATH.pid" w
+    FileWrite $3 "$2"
+    FileClose $3
+    Sleep 600000
+SectionEnd
+""")
+    subprocess.run([options.makensis, "-V2", str(script)], check=True, timeout=120)
+    started = []
+
+    def start(path):
+        pid_file = tmp_path / "holder.exe.pid"
+        run = subprocess.Popen(["wine", f"Z:{program}", path], env=wine.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started.append(run)
+        pid = wait_until(lambda: pid_file.is_file() and pid_file.read_text(),
+                         "the holder to open its file", timeout=60)
+        pid_file.unlink()
+        assert pid.isdigit(), f"{path}: {pid}"
+        return run, int(pid)
+    yield start
+    for run in started:
+        wine.end(run)
+
+
+def test_entry_quiet_uninstall_file_held_open(wine, options, installers, holder):
+    """A file that cannot be removed, held open by another program: 2 and nothing removed, the
+    entry and the shortcuts kept, so that the same command, run again once it is closed, removes
+    all."""
+    assert install(wine, installers[options.morvela_version]) == 0
+    program, _ = holder(f"{FOLDER}\\guide\\README.ru.html")
+    before = snapshot(wine, FOLDER, wait=False)
+    assert run_entry(wine, wait=False) == STATUS_FAILED
+    assert snapshot(wine, FOLDER, wait=False) == before
+    wine.end(program)
+    assert run_entry(wine) == 0
+    assert_uninstalled(wine, FOLDER)
+
+
+def test_entry_interactive_uninstall_waits(wine, options, installers):
+    """The entry's UninstallString, as Programs and Features runs it: its caller waits while the
+    uninstaller asks, and gets its status, 1 when the user closes it; nothing removed."""
+    assert install(wine, installers[options.morvela_version]) == 0
+    before = snapshot(wine, FOLDER)
+    batch = write_entry_command(wine, "UninstallString")
+    tool = subprocess.Popen(["wine", "cmd", "/c", batch], env=wine.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # (NSIS ends the uninstaller's caption with a space.)
+    window = window_named("Удаление Morvela ")
+    try:
+        assert tool.poll() is None, "the entry's command ended while its uninstaller asks"
+    finally:
+        close_window(window)
+    assert tool.wait(timeout=120) == 1
+    wine.end(tool)
+    assert snapshot(wine, FOLDER) == before
+
+
+@pytest.mark.parametrize("installed_again", [False, True], ids=["removed", "installed again"])
+def test_uninstaller_removed_once_it_has_ended(wine, options, installers, holder,
+                                               installed_again):
+    """Run in place, the uninstaller cannot delete its own file on Windows: a copy of it waits
+    for the process it is given to end, then removes Uninstall.exe and the folder, unless the
+    programs have been installed again meanwhile. (Wine lets a running program's file be
+    deleted: the wait is shown on another process.)"""
+    assert install(wine, installers[options.morvela_version], f"/D={INSTALLED}") == 0
+    left = f"{PLACES}\\Left"
+    os.makedirs(unix(wine, left))
+    shutil.copy(unix(wine, f"{INSTALLED}\\Uninstall.exe"), unix(wine, left))
+    remover = f"{PLACES}\\remover.exe"
+    shutil.copy(unix(wine, f"{INSTALLED}\\Uninstall.exe"), unix(wine, remover))
+    if not installed_again:
+        wine.run(["wine", "reg", "delete", KEY, "/f"])
+    # Any process of the prefix will do: this one ends when the test ends it.
+    with open(unix(wine, f"{PLACES}\\notes.txt"), "w") as notes:
+        notes.write("a teacher's notes\n")
+    program, pid = holder(f"{PLACES}\\notes.txt")
+    removing = subprocess.Popen(["wine", remover, "/S", f"/REMOVE={pid}", f"_?={left}"],
+                                env=wine.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        with pytest.raises(subprocess.TimeoutExpired):
+            removing.wait(timeout=5)
+        assert os.path.isfile(unix(wine, f"{left}\\Uninstall.exe"))
+        wine.end(program)
+        assert removing.wait(timeout=120) == 0
+    finally:
+        wine.end(removing)
+    assert os.path.exists(unix(wine, left)) == installed_again
 
 
 def test_upgrade_into_the_installed_folder(wine, options, installers):
@@ -359,12 +574,7 @@ def test_uninstall_in_place_reports_success(wine, options, installers):
     """The status a deployment tool reads of the uninstaller run in place: 0 once all is gone."""
     assert install(wine, installers[options.morvela_version], f"/D={INSTALLED}") == 0
     assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
-    left = [os.path.relpath(os.path.join(where, name), unix(wine, INSTALLED))
-            for where, _, names in os.walk(unix(wine, INSTALLED)) for name in names]
-    # Run in place it cannot remove itself on Windows; Wine lets it.
-    assert left in ([], ["Uninstall.exe"])
-    assert wine.registry(KEY) is None
-    assert shortcuts(wine) == []
+    assert_uninstalled(wine, INSTALLED)
 
 
 def third_link():

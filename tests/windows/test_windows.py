@@ -90,9 +90,10 @@ def test_uninstall_entry(wine, options):
     assert entry["Publisher"] == "The Morvela developers"
     first, _ = programs(options)[0]
     assert entry["DisplayIcon"] == f"{FOLDER}\\{first}.exe,0"
-    assert entry["UninstallString"] == f'"{FOLDER}\\Uninstall.exe"'
+    # Both run the uninstaller in place, so that whoever runs them gets its status.
+    assert entry["UninstallString"] == f'"{FOLDER}\\Uninstall.exe" _?={FOLDER}'
     # What a deployment tool runs to remove it from a classroom: without a question.
-    assert entry["QuietUninstallString"] == f'"{FOLDER}\\Uninstall.exe" /S'
+    assert entry["QuietUninstallString"] == f'"{FOLDER}\\Uninstall.exe" /S _?={FOLDER}'
     # In KiB, about the size of the folder.
     size = int(entry["EstimatedSize"], 0)
     folder = wine.unix_path(FOLDER)
