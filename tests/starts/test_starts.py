@@ -13,6 +13,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 
 import pytest
@@ -344,13 +345,18 @@ def test_no_runtime_folder(binary, xvfb, sandbox, ending):
     ends_cleanly(start, status=-number)
 
 
+PRIVATE_TMP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "private_tmp.py")
+# private_tmp.py's status where mounts cannot be made private.
+SKIPPED = 77
+
+
 def in_private_tmp(sandbox, owner=None):
     """A wrapper that starts a command with the sandbox's temporary folder as /tmp, in a mount
     namespace of its own, so that what the program makes in /tmp stays in the sandbox; as the
-    user given, once the folder is in place (a user namespace would serve no user in a chroot)."""
-    user = () if owner is None else own_user()[1]
-    return ("unshare", "--mount", "--", "sh", "-c", 'mount --bind "$0" /tmp && exec "$@"',
-            sandbox.folders["tmp"]) + user
+    user given, once the folder is in place (a user namespace would serve no user in a chroot).
+    The program may lie under /tmp: private_tmp.py opens it before the mount hides it."""
+    user = () if owner is None else ("--user", str(owner))
+    return (sys.executable, "-B", PRIVATE_TMP) + user + (sandbox.folders["tmp"], "--")
 
 
 def runtime_folders_in_root():
@@ -374,7 +380,9 @@ def test_tmpdir_no_folder(binary, xvfb, scratch, tmpdir, user):
                                            "TMPDIR": "/tmp/no-folder"},
                   wrapper=in_private_tmp(sandbox, owner))
     window = start.window()
-    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    if window is None and start.wait() == SKIPPED:
+        pytest.skip(start.stderr.strip())
+    assert window is not None, f"status {start.status}: {start.stderr}"
     shown(start, window)
     in_tmp = [name for name in os.listdir(sandbox.folders["tmp"]) if name.startswith("runtime-")]
     in_root = runtime_folders_in_root()
