@@ -6,6 +6,7 @@ that does not end): the close request and the program's standard error; and what
 on the machine: the processes it started, and the machine's font cache.
 """
 
+import json
 import os
 import signal
 import subprocess
@@ -15,6 +16,7 @@ import time
 import pytest
 from Xlib import X, display
 
+import harness
 from harness import Child, Running, close_window, wait_until
 
 
@@ -130,6 +132,65 @@ def test_machine_font_cache_read_only():
     the machine itself, from where the tests were started, sees no mount of the tests'."""
     if os.geteuid() != 0 or not os.path.isdir(FONT_CACHE):
         pytest.skip("only root can write the machine's font cache")
+    if harness.caches_writable:
+        pytest.skip(harness.caches_writable)
     assert Child(["test", "-w", FONT_CACHE]).wait() != 0, "the font cache is writable"
     assert FONT_CACHE in mounts_of("self")
     assert mounts_of(os.getppid()).count(FONT_CACHE) < mounts_of("self").count(FONT_CACHE)
+
+
+IN_A_PLAIN_CHROOT = """
+import json, os, sys
+sys.path.insert(0, sys.argv[1])
+import harness, mounts
+scratch, parent = sys.argv[2], sys.argv[3]
+# A mount namespace of its own stands for the machine's: nothing done here reaches the real one.
+mounts.own_namespace()
+tree = os.path.join(scratch, "tree")
+try:
+    if parent == "shared":
+        mounts.bind(scratch, scratch)
+    mounts.bind("/proc", os.path.join(tree, "proc"))
+    if parent == "shared":
+        # The machine's / shared, as systemd makes it: the chroot lies in a shared mount.
+        assert mounts.libc.mount(None, scratch.encode(), None, 1 << 20, None) == 0
+except mounts.NotPrivate as error:
+    print(json.dumps({"skip": error.strerror}), flush=True)
+    sys.exit()
+if os.fork() == 0:
+    os.chroot(tree)
+    os.chdir("/")
+    harness.system_caches_read_only()
+    print(json.dumps({"writable": os.access(harness.SYSTEM_CACHES[0], os.W_OK),
+                      "why": harness.caches_writable}), flush=True)
+    os._exit(0)
+os.wait()
+left = [point for point, _ in mounts.mounts() if point.startswith(os.path.join(tree, "var"))]
+print(json.dumps({"left in the machine's namespace": left}), flush=True)
+"""
+
+
+@pytest.mark.parametrize("parent", ["private", "shared"])
+def test_caches_read_only_in_a_plain_chroot(tmp_path, parent):
+    """In a plain chroot (a root unpacked in a folder, entered with chroot, its / no mount
+    point), the machine's font cache is read-only to the tests where the chroot lies in a private
+    mount; in a shared one a mount there would show outside, so the cache is left as it is and
+    the reason told. Neither leaves a mount where the chroot was entered."""
+    if os.geteuid() != 0:
+        pytest.skip("mounts and chroot need root")
+    tree = tmp_path / "tree"
+    for folder in ("proc", "var/cache/fontconfig"):
+        (tree / folder).mkdir(parents=True)
+    run = subprocess.run([sys.executable, "-B", "-c", IN_A_PLAIN_CHROOT,
+                          os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                          str(tmp_path), parent], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    told = [json.loads(line) for line in run.stdout.splitlines()]
+    if "skip" in told[0]:
+        pytest.skip(told[0]["skip"])
+    assert len(told) == 2, run.stderr
+    assert told[1] == {"left in the machine's namespace": []}, told
+    if parent == "private":
+        assert told[0] == {"writable": False, "why": None}, told
+    else:
+        assert told[0]["writable"] and "cannot be made private" in told[0]["why"], told
