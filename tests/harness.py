@@ -565,14 +565,21 @@ def own_pid_namespace():
     """How to run a command where it sees only its own processes: a PID namespace with /proc
     mounted anew, made in a user namespace (the user mapped to itself) where the caller is not
     root. The command, the namespace's first process, is killed when unshare dies, and with it
-    every process of the namespace. Returns (prefix, None), or (None, the reason) where none can
-    be made."""
+    every process of the namespace. In a plain chroot, whose / is no mount point, unshare cannot
+    make the namespace's mounts private: there the mounts are left as they are where the one made,
+    on /proc, reaches no other namespace (/proc's mount not shared). Returns (prefix, None), or
+    (None, the reason) where none can be made."""
     prefix = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
     if os.getuid() != 0:
         prefix[1:1] = ["--user", "--map-current-user"]
     if shutil.which("unshare") is None:
         return None, "unshare (util-linux) is not installed"
     tried = subprocess.run(prefix + ["true"], capture_output=True, text=True)
+    table = dict(mounts.mounts())
+    if (tried.returncode != 0 and "/" not in table
+            and not any(field.startswith("shared:") for field in table.get("/proc", ["shared:"]))):
+        prefix[-1:-1] = ["--propagation", "unchanged"]
+        tried = subprocess.run(prefix + ["true"], capture_output=True, text=True)
     if tried.returncode != 0:
         return None, f"{' '.join(prefix)}: {tried.stderr.strip()}"
     return prefix, None
