@@ -386,7 +386,9 @@ def test_tmpdir_no_folder(binary, xvfb, scratch, tmpdir, user):
     """A TMPDIR that names no folder is taken as unset, as the C library takes it: without
     XDG_RUNTIME_DIR the shared runtime folder is made in /tmp, nothing is made or tried in /
     (the toolkit would take the temporary folder to be none), and nothing is warned."""
-    needs_root()
+    if os.geteuid() != 0:
+        pytest.skip("a private /tmp, mounted in a namespace of its own, needs root, as the CI "
+                    "has it")
     owner = None if user == "root" else own_user()[0]
     sandbox = Sandbox(scratch, owner)
     # Named as the program sees it, with the sandbox's temporary folder as /tmp.
