@@ -37,7 +37,7 @@ def main():
     try:
         mounts.bind(options.folder, "/tmp")
     except mounts.NotPrivate as error:
-        print("SKIPPED: " + error.strerror, file=sys.stderr)
+        print(error.strerror, file=sys.stderr)
         return SKIPPED
     if options.user is not None:
         os.setgroups([])
