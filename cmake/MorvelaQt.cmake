@@ -112,7 +112,11 @@ endfunction()
 
 function(morvela_add_translations target)
     if(MORVELA_QT_MAJOR EQUAL 6)
-        qt_add_translations(${target} ${ARGN})
+        # At once, not deferred to the end of the project as Qt 6.7 and later do by default: the
+        # deferred call passes the paths unquoted, and a checkout whose path holds a blank fails
+        # to configure. Qt 6.4 knows no such keyword, and takes no notice of it before the first
+        # it knows.
+        qt_add_translations(${target} IMMEDIATE_CALL ${ARGN})
         return()
     endif()
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCE_PREFIX" "TS_FILES;LUPDATE_OPTIONS")

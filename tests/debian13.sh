@@ -110,22 +110,25 @@ bind /dev /dev
 bind /dev/pts /dev/pts
 bind "$archives" /var/cache/apt/archives
 
-# The project as a fresh clone has it: its tracked files, nothing built.
-mkdir "$root/src"
-git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -c | tar -C "$root/src" -x
+# The project as a fresh clone has it: its tracked files, nothing built; in a folder under /tmp
+# whose path holds a blank and Cyrillic, as a Russian teacher's "Мои проекты" would: the suite
+# passes wherever the checkout lies, also where its private /tmp would hide the build.
+tree="/tmp/Мои проекты/morvela"
+mkdir -p "$root$tree"
+git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -c | tar -C "$root$tree" -x
 
 status=0
 echo "== ./dev.sh test on Debian $(cat "$root/etc/debian_version")"
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    CI="${CI:-}" ${MORVELA_PRESETS+MORVELA_PRESETS="$MORVELA_PRESETS"} \
-    /bin/bash -c 'cd /src && ./dev.sh test' || status=1
+    CI="${CI:-}" ${MORVELA_PRESETS+MORVELA_PRESETS="$MORVELA_PRESETS"} TREE="$tree" \
+    /bin/bash -c 'cd "$TREE" && ./dev.sh test' || status=1
 
 # The package as built there, bundled with what it needs from the mirror by the project's script.
 echo "== the offline bundle, installed on a fresh Debian 13 without a network"
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    /bin/sh -c 'cd /src/build && cpack -G DEB -B /tmp/package >/tmp/cpack.log 2>&1 ||
-                { cat /tmp/cpack.log; exit 1; }
-                sh /src/assets/offline-bundle.sh /tmp/package/morvela_*.deb /tmp/bundle' ||
+    TREE="$tree" /bin/sh -c 'cd "$TREE/build" || exit 1
+                cpack -G DEB -B /tmp/package >/tmp/cpack.log 2>&1 || { cat /tmp/cpack.log; exit 1; }
+                sh "$TREE/assets/offline-bundle.sh" /tmp/package/morvela_*.deb /tmp/bundle' ||
     { echo "$0: no offline bundle made" >&2; exit 1; }
 # A second fresh root, with nothing installed, in a network namespace of its own (no interface
 # but a loopback that is down): apt has the bundle and nothing else. Installed, each program
@@ -163,7 +166,7 @@ if [ -n "${MORVELA_WINDOWS_BUILD:-}" ]; then
     bind "$MORVELA_WINDOWS_BUILD" /windows-build
     mount -o remount,bind,ro "$root/windows-build"
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-        /src/tests/windows/uia/run_uia.sh /windows-build || status=1
+        "$tree/tests/windows/uia/run_uia.sh" /windows-build || status=1
 else
     echo "== UI Automation under Wine 10: not run, for no Windows build is named" \
         "(MORVELA_WINDOWS_BUILD=build-windows after ./dev.sh windows)"

@@ -26,7 +26,8 @@ GRADE and EXIT are the buttons' captions; every rectangle is a Rect (x, y, width
     end_process(popen, at_once=False) -> ends a process the test started, by its PID, and of a
         Child what is left of its process group
     system_caches_read_only() -> the machine's font cache read-only to this process and all
-        it starts (as root; a user cannot write it anyway)
+        it starts (as root; a user cannot write it anyway); where mounts cannot be made
+        private, caches_writable says why it stays writable
     xdotool(*args) -> its output; real input to the X server
     window_of(pid, timeout=30) -> the X window id of the process's visible window
     application_of(pid, timeout=15) -> the process's application on the accessibility bus
@@ -60,6 +61,8 @@ from typing import NamedTuple
 import pyatspi
 from gi.repository import Gio, GLib
 from Xlib import X, display, protocol
+
+import mounts
 
 # pyatspi still calls libatspi's older names.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -290,36 +293,32 @@ def end_process(process, timeout=10, at_once=False):
 # address-space limit is enough) scans the fonts again, and writes what it found, often only a
 # part, over the cache every program of the machine reads.
 SYSTEM_CACHES = ("/var/cache/fontconfig",)
-CLONE_NEWNS = 0x00020000
-libc.mount.argtypes = (ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_ulong,
-                       ctypes.c_void_p)
-MS_RDONLY, MS_REMOUNT, MS_BIND, MS_REC, MS_PRIVATE = 1, 32, 4096, 16384, 1 << 18
+# Why the caches could not be made read-only, where they could not (mounts that cannot be made
+# private): the tests that would write them as root skip with it.
+caches_writable = None
 
 
 def system_caches_read_only():
     """As root: puts this process (its calling thread) in a mount namespace of its own, where
     the machine's caches are read-only; what it starts from then on inherits it. fontconfig then
     writes a cache it had to make into the user's own cache folder, in the test's home. A user
-    cannot write the caches anyway: nothing is done."""
+    cannot write the caches anyway: nothing is done. Where no mount can be made private (a plain
+    chroot in a shared mount), the caches stay writable and caches_writable says why."""
+    global caches_writable
     if os.geteuid() != 0:
         return
-
-    def check(result, what):
-        if result != 0:
-            number = ctypes.get_errno()
-            raise OSError(number, f"the machine's caches are not made read-only to the tests "
-                                  f"({what}): {os.strerror(number)}")
-    check(libc.unshare(CLONE_NEWNS), "unshare CLONE_NEWNS")
-    # Private first: a mount made here must not show in the machine's own namespace.
-    check(libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None), "mount --make-rprivate /")
-    for cache in SYSTEM_CACHES:
-        # A missing cache folder would be made: its parent is protected instead.
-        while not os.path.isdir(cache):
-            cache = os.path.dirname(cache)
-        path = cache.encode()
-        check(libc.mount(path, path, None, MS_BIND | MS_REC, None), "mount --bind " + cache)
-        check(libc.mount(None, path, None, MS_BIND | MS_REMOUNT | MS_RDONLY, None),
-              "mount -o remount,bind,ro " + cache)
+    try:
+        mounts.own_namespace()
+        for cache in SYSTEM_CACHES:
+            # A missing cache folder would be made: its parent is protected instead.
+            while not os.path.isdir(cache):
+                cache = os.path.dirname(cache)
+            mounts.bind(cache, cache, read_only=True)
+    except mounts.NotPrivate as error:
+        caches_writable = f"the machine's font cache stays writable: {error.strerror}"
+    except OSError as error:
+        raise OSError(error.errno, "the machine's caches are not made read-only to the tests "
+                                   f"({error.strerror})") from None
 
 
 def threads_of(pid):
@@ -566,14 +565,21 @@ def own_pid_namespace():
     """How to run a command where it sees only its own processes: a PID namespace with /proc
     mounted anew, made in a user namespace (the user mapped to itself) where the caller is not
     root. The command, the namespace's first process, is killed when unshare dies, and with it
-    every process of the namespace. Returns (prefix, None), or (None, the reason) where none can
-    be made."""
+    every process of the namespace. In a plain chroot, whose / is no mount point, unshare cannot
+    make the namespace's mounts private: there the mounts are left as they are where the one made,
+    on /proc, reaches no other namespace (/proc's mount not shared). Returns (prefix, None), or
+    (None, the reason) where none can be made."""
     prefix = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
     if os.getuid() != 0:
         prefix[1:1] = ["--user", "--map-current-user"]
     if shutil.which("unshare") is None:
         return None, "unshare (util-linux) is not installed"
     tried = subprocess.run(prefix + ["true"], capture_output=True, text=True)
+    table = dict(mounts.mounts())
+    if (tried.returncode != 0 and "/" not in table
+            and not any(field.startswith("shared:") for field in table.get("/proc", ["shared:"]))):
+        prefix[-1:-1] = ["--propagation", "unchanged"]
+        tried = subprocess.run(prefix + ["true"], capture_output=True, text=True)
     if tried.returncode != 0:
         return None, f"{' '.join(prefix)}: {tried.stderr.strip()}"
     return prefix, None

@@ -6,6 +6,7 @@ that does not end): the close request and the program's standard error; and what
 on the machine: the processes it started, and the machine's font cache.
 """
 
+import json
 import os
 import signal
 import subprocess
@@ -15,7 +16,8 @@ import time
 import pytest
 from Xlib import X, display
 
-from harness import Child, Running, close_window, wait_until
+import harness
+from harness import Child, Running, close_window, end_process, wait_until
 
 
 def test_every_close_request_reaches_the_window(desktop):
@@ -130,6 +132,81 @@ def test_machine_font_cache_read_only():
     the machine itself, from where the tests were started, sees no mount of the tests'."""
     if os.geteuid() != 0 or not os.path.isdir(FONT_CACHE):
         pytest.skip("only root can write the machine's font cache")
+    if harness.caches_writable:
+        pytest.skip(harness.caches_writable)
     assert Child(["test", "-w", FONT_CACHE]).wait() != 0, "the font cache is writable"
     assert FONT_CACHE in mounts_of("self")
     assert mounts_of(os.getppid()).count(FONT_CACHE) < mounts_of("self").count(FONT_CACHE)
+
+
+IN_A_PLAIN_CHROOT = """
+import json, os, sys
+sys.path.insert(0, sys.argv[1])
+import harness, mounts
+scratch, parent = sys.argv[2], sys.argv[3]
+# A mount namespace of its own stands for the machine's: nothing done here reaches the real one.
+mounts.own_namespace()
+tree = os.path.join(scratch, "tree")
+try:
+    if parent == "shared":
+        mounts.bind(scratch, scratch)
+    mounts.bind("/proc", os.path.join(tree, "proc"))
+    # The machine's programs, for unshare.
+    mounts.bind("/usr", os.path.join(tree, "usr"), read_only=True)
+    if parent == "shared":
+        # The machine's / shared, as systemd makes it: the chroot lies in a shared mount, and so
+        # do the mounts made into it.
+        assert mounts.libc.mount(None, scratch.encode(), None,
+                                 mounts.MS_REC | 1 << 20, None) == 0
+except mounts.NotPrivate as error:
+    print(json.dumps({"skip": error.strerror}), flush=True)
+    sys.exit()
+if os.fork() == 0:
+    os.chroot(tree)
+    os.chdir("/")
+    isolated, why = harness.own_pid_namespace()
+    harness.system_caches_read_only()
+    print(json.dumps({"writable": os.access(harness.SYSTEM_CACHES[0], os.W_OK),
+                      "why": harness.caches_writable, "own PID namespace": isolated is not None,
+                      "why none": why}), flush=True)
+    os._exit(0)
+os.wait()
+left = [point for point, _ in mounts.mounts()
+        if point.startswith(tree + "/") and point not in (tree + "/proc", tree + "/usr")]
+print(json.dumps({"left in the machine's namespace": left}), flush=True)
+"""
+
+
+@pytest.mark.parametrize("parent", ["private", "shared"])
+def test_plain_chroot(tmp_path, parent):
+    """In a plain chroot (a root unpacked in a folder, entered with chroot, its / no mount
+    point) lying in a private mount, the machine's font cache is read-only to the tests, and a
+    PID namespace with /proc mounted anew can be made; in a shared mount, where a mount would
+    show outside, neither is done, and the reason told. Neither leaves a mount where the chroot
+    was entered."""
+    if os.geteuid() != 0:
+        pytest.skip("mounts and chroot need root")
+    tree = tmp_path / "tree"
+    for folder in ("proc", "usr", "var/cache/fontconfig"):
+        (tree / folder).mkdir(parents=True)
+    for merged in ("bin", "lib", "lib64", "sbin"):
+        (tree / merged).symlink_to("usr/" + merged)
+    test = Child([sys.executable, "-B", "-c", IN_A_PLAIN_CHROOT,
+                  os.path.dirname(os.path.dirname(os.path.abspath(__file__))), str(tmp_path),
+                  parent], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        out, errors = test.communicate(timeout=60)
+    finally:
+        end_process(test, at_once=True)
+    assert test.returncode == 0, errors
+    told = [json.loads(line) for line in out.splitlines()]
+    if "skip" in told[0]:
+        pytest.skip(told[0]["skip"])
+    assert len(told) == 2, errors
+    assert told[1] == {"left in the machine's namespace": []}, told
+    if parent == "private":
+        assert told[0] == {"writable": False, "why": None, "own PID namespace": True,
+                           "why none": None}, told
+    else:
+        assert told[0]["writable"] and "cannot be made private" in told[0]["why"], told
+        assert not told[0]["own PID namespace"] and "propagation" in told[0]["why none"], told

@@ -333,8 +333,7 @@ def main():
 
     logs = args.logs or tempfile.mkdtemp(prefix="morvela-faults-logs-")
     os.makedirs(logs, exist_ok=True)
-    # Not in /tmp: the starts with a private /tmp mount theirs over it, and the build under it
-    # would be out of their reach.
+    # Under /var/tmp: each copy holds whole builds, more than a /tmp held in memory may take.
     scratch = tempfile.mkdtemp(prefix="morvela-faults-", dir="/var/tmp")
     started = time.monotonic()
     work = queue.Queue()

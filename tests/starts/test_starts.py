@@ -13,11 +13,13 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 
 import pytest
 from Xlib import X, error
 
+import harness
 from harness import Child, Rect, wait_until
 from hostile import Sandbox, Start, XServer
 
@@ -111,9 +113,18 @@ def behaves_as_bare_window(binary, bare_window, scratch, display, owner=None, **
     assert new == {} and strays == [], f"left behind: {new} {strays}"
 
 
+def caches_guarded():
+    """A start as root under an address-space limit may fail to read the machine's font cache
+    and write one over it: only where the cache is read-only to the tests (harness.py)."""
+    if os.geteuid() == 0 and harness.caches_writable:
+        pytest.skip("a start as root under an address-space limit would write over the "
+                    "machine's font cache, and " + harness.caches_writable)
+
+
 @pytest.fixture(scope="module")
 def least_address_space(xvfb, bare_window):
     """The least address-space limit, in KiB to 1 MiB, under which the bare window starts."""
+    caches_guarded()
     low, high = 20_000, 1_000_000
     folder = tempfile.mkdtemp(prefix="morvela-least-")
     try:
@@ -148,7 +159,8 @@ LIMITS = {
     # As an unprivileged user who may run one process: no thread can be made.
     "one process for the user": dict(user=True, limits=limit_to(NPROC=1)),
     # A thread's stack takes the stack limit, more than the address space left.
-    "stack 1.5 GB, address space 1 GB": dict(limits=limit_to(STACK=1_500_000 * 1024,
+    "stack 1.5 GB, address space 1 GB": dict(address_space=True,
+                                             limits=limit_to(STACK=1_500_000 * 1024,
                                                              AS=1_000_000 * 1024)),
     "one core": dict(limits=lambda: os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})),
 }
@@ -156,7 +168,11 @@ LIMITS = {
 
 def own_user():
     """A user of its own, so that no other process of the same user counts against its limits:
-    the user's id, and the wrapper that starts a command as that user."""
+    the user's id, and the wrapper that starts a command as that user. Only root can start one
+    as another user: the test is skipped otherwise."""
+    if os.geteuid() != 0:
+        pytest.skip("a start as a user of its own, whose limit on processes no other process "
+                    "of the user counts against, needs root, as the CI has it")
     owner = 60000 + os.getpid() % 5000
     # Changing the user clears the death signal the test's starts are given: set again.
     return owner, ("setpriv", f"--reuid={owner}", f"--regid={owner}", "--clear-groups",
@@ -168,6 +184,8 @@ def test_limits(binary, xvfb, scratch, bare_window, case):
     how = dict(LIMITS[case])
     if how.pop("user", False):
         how["owner"], how["wrapper"] = own_user()
+    if how.pop("address_space", False):
+        caches_guarded()
     behaves_as_bare_window(binary, bare_window, scratch, xvfb.name, **how)
 
 
@@ -344,13 +362,18 @@ def test_no_runtime_folder(binary, xvfb, sandbox, ending):
     ends_cleanly(start, status=-number)
 
 
+PRIVATE_TMP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "private_tmp.py")
+# private_tmp.py's status where mounts cannot be made private.
+SKIPPED = 77
+
+
 def in_private_tmp(sandbox, owner=None):
     """A wrapper that starts a command with the sandbox's temporary folder as /tmp, in a mount
     namespace of its own, so that what the program makes in /tmp stays in the sandbox; as the
-    user given, once the folder is in place (a user namespace would serve no user in a chroot)."""
-    user = () if owner is None else own_user()[1]
-    return ("unshare", "--mount", "--", "sh", "-c", 'mount --bind "$0" /tmp && exec "$@"',
-            sandbox.folders["tmp"]) + user
+    user given, once the folder is in place (a user namespace would serve no user in a chroot).
+    The program may lie under /tmp: private_tmp.py opens it before the mount hides it."""
+    user = () if owner is None else ("--user", str(owner))
+    return (sys.executable, "-B", PRIVATE_TMP) + user + (sandbox.folders["tmp"], "--")
 
 
 def runtime_folders_in_root():
@@ -363,7 +386,9 @@ def test_tmpdir_no_folder(binary, xvfb, scratch, tmpdir, user):
     """A TMPDIR that names no folder is taken as unset, as the C library takes it: without
     XDG_RUNTIME_DIR the shared runtime folder is made in /tmp, nothing is made or tried in /
     (the toolkit would take the temporary folder to be none), and nothing is warned."""
-    needs_root()
+    if os.geteuid() != 0:
+        pytest.skip("a private /tmp, mounted in a namespace of its own, needs root, as the CI "
+                    "has it")
     owner = None if user == "root" else own_user()[0]
     sandbox = Sandbox(scratch, owner)
     # Named as the program sees it, with the sandbox's temporary folder as /tmp.
@@ -374,7 +399,9 @@ def test_tmpdir_no_folder(binary, xvfb, scratch, tmpdir, user):
                                            "TMPDIR": "/tmp/no-folder"},
                   wrapper=in_private_tmp(sandbox, owner))
     window = start.window()
-    assert window is not None, f"status {start.wait()}: {start.stderr}"
+    if window is None and start.wait() == SKIPPED:
+        pytest.skip(start.stderr.strip())
+    assert window is not None, f"status {start.status}: {start.stderr}"
     shown(start, window)
     in_tmp = [name for name in os.listdir(sandbox.folders["tmp"]) if name.startswith("runtime-")]
     in_root = runtime_folders_in_root()
