@@ -55,13 +55,19 @@ endmacro()
 # Whether Qt's private Gui headers are installed (a package of their own): Qt 6 declares their
 # target without them, Qt 5 only with them.
 function(morvela_qt_has_private_gui result)
-    set(${result} OFF PARENT_SCOPE)
-    if(TARGET Qt${MORVELA_QT_MAJOR}::GuiPrivate)
-        get_target_property(headers Qt${MORVELA_QT_MAJOR}::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
-        find_file(header qpa/qplatformaccessibility.h PATHS ${headers} NO_DEFAULT_PATH NO_CACHE)
-        if(header)
-            set(${result} ON PARENT_SCOPE)
-        endif()
+    # Named by Qt's own variables: the targets' include folders are generator expressions in
+    # Qt 6.8, which find_file cannot read.
+    if(MORVELA_QT_MAJOR EQUAL 6)
+        set(headers "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}/QtGui/${Qt6Gui_VERSION}/QtGui")
+    else()
+        set(headers ${Qt5Gui_PRIVATE_INCLUDE_DIRS})
+    endif()
+    find_file(header qpa/qplatformaccessibility.h PATHS ${headers} NO_DEFAULT_PATH NO_CACHE
+              NO_CMAKE_FIND_ROOT_PATH)
+    if(header AND TARGET Qt${MORVELA_QT_MAJOR}::GuiPrivate)
+        set(${result} ON PARENT_SCOPE)
+    else()
+        set(${result} OFF PARENT_SCOPE)
     endif()
 endfunction()
 
