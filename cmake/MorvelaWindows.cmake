@@ -31,9 +31,15 @@ function(morvela_windows_program target name id pngs)
     set_property(GLOBAL APPEND PROPERTY MORVELA_WINDOWS_ICONS ${ico})
 endfunction()
 
-# MinGW's runtime, which the programs and Qt load.
+# MinGW's runtime, which the programs and Qt load. GCC's own unwinds by SEH on 64-bit Windows, by
+# DWARF tables on 32-bit.
 set(MORVELA_MINGW_RUNTIME)
-foreach(library IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(libgcc libgcc_s_dw2-1.dll)
+else()
+    set(libgcc libgcc_s_seh-1.dll)
+endif()
+foreach(library IN ITEMS libstdc++-6.dll ${libgcc} libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
                     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${path}")

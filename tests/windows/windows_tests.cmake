@@ -39,6 +39,20 @@ add_test(NAME windows_package_contents
 set_tests_properties(windows_package_contents PROPERTIES LABELS "installer" TIMEOUT 120
     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 
+# What the 32-bit build, the one for Windows 7 SP1 and later, asks of Windows: read from the
+# import tables of every program and DLL of its folder; the check itself tried on programs made
+# with the compiler to ask for what Windows 7 lacks.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_test(NAME windows7_imports
+        COMMAND ${MORVELA_PYTHON} -m pytest -p no:cacheprovider
+                --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+                ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_imports.py
+                --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION}
+                --objdump ${CMAKE_OBJDUMP} --compiler ${CMAKE_CXX_COMPILER})
+    set_tests_properties(windows7_imports PROPERTIES LABELS "installer" TIMEOUT 120
+        ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endif()
+
 # Signed builds: the build's own packaging command, written here for the test with @OUT@ for its
 # folder, run with a certificate made for the test.
 morvela_package_command(package_command @OUT@)
