@@ -58,7 +58,7 @@ function(morvela_add_program)
 
     # The program; its target's name has no blank, its file's name may.
     string(REPLACE " " "_" program "${arg_NAME}")
-    qt_add_executable(${program} ${source}/main.cpp)
+    morvela_add_executable(${program} ${source}/main.cpp)
     set_target_properties(${program} PROPERTIES OUTPUT_NAME "${arg_NAME}"
         RUNTIME_OUTPUT_DIRECTORY ${binary})
     target_compile_definitions(${program} PRIVATE MORVELA_DESKTOP_ID="${arg_ID}")
@@ -86,7 +86,7 @@ function(morvela_add_program)
         list(APPEND icons ${icon})
     endforeach()
     # Uncompressed, so that the pixels are read where they lie.
-    qt_add_resources(${program} "icon_${program}" PREFIX "/morvela/icon" OPTIONS --no-compress
+    morvela_add_resources(${program} "icon_${program}" PREFIX "/morvela/icon" OPTIONS --no-compress
         FILES ${icons})
 
     # The desktop entry, AppStream data and manual page, from one template each.

@@ -4,17 +4,17 @@
 #include "announcer.h"
 
 #include "platform_session.h"
+#include "platform_toolkit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
 
-Announcer::Announcer(QWidget *window) : QObject(window)
+Announcer::Announcer(QWidget *window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("Announcer"));
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    m_window = window;
-#else
+    if (PlatformToolkit::kAnnounces)
+        return;
     // Of no size, so that showing it shows nothing; hidden until the first message, so that
     // nothing finds it before.
     m_notice = new QWidget(window);
@@ -24,21 +24,15 @@ Announcer::Announcer(QWidget *window) : QObject(window)
     // Registered before anything asks for it, so that it reads as a notification, not a panel.
     QAccessible::registerAccessibleInterface(
         new QAccessibleWidget(m_notice, QAccessible::Notification));
-#endif
 }
 
 void Announcer::Announce(const QString &message)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Assertive: the pupil asked for the mark, it need not wait behind other speech.
-    QAccessibleAnnouncementEvent event(m_window, message);
-    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
-    QAccessible::updateAccessibility(&event);
-#else
+    if (PlatformToolkit::Announce(*m_window, message))
+        return;
     // Hidden and shown again, so that it appears anew also when the message is the same.
     m_notice->hide();
     m_notice->setAccessibleName(message);
     m_notice->show();
     PlatformSession::AnnounceNotice(m_notice->window(), message);
-#endif
 }

@@ -21,9 +21,7 @@ public:
     void Announce(const QString &message);
 
 private:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QWidget *m_window;
-#else
-    QWidget *m_notice;
-#endif
+    // The notification, where the toolkit has no announcements.
+    QWidget *m_notice = nullptr;
 };

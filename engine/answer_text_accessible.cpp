@@ -24,7 +24,7 @@ QString AnswerTextAccessible::text(QAccessible::Text t) const
     return box && !box->isHidden() ? QString() : static_cast<const QLabel *>(widget())->text();
 }
 
-QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+PlatformToolkit::AccessibleRelations
 AnswerTextAccessible::relations(QAccessible::Relation match) const
 {
     auto related = QAccessibleWidget::relations(match);

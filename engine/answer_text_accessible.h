@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "platform_toolkit.h"
+
 #include <QAccessibleWidget>
 
 class QLabel;
@@ -17,8 +19,7 @@ public:
     explicit AnswerTextAccessible(QLabel *label);
 
     QString text(QAccessible::Text t) const override;
-    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override;
+    PlatformToolkit::AccessibleRelations relations(QAccessible::Relation match) const override;
 
     // For QAccessible::installFactory; a label must have its buddy before assistive tools first
     // ask for it.

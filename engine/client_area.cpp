@@ -100,7 +100,8 @@ ClientArea::ClientArea(const TestDefinition &definition, QStyle *style, QWidget 
           picture.rect);
 
     // Frames and labels hold tab positions too, but take no focus; Qt passes over hidden boxes.
-    std::ranges::sort(focusable, {}, &std::pair<int, QWidget *>::first);
+    std::sort(focusable.begin(), focusable.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     for (qsizetype i = 1; i < focusable.size(); ++i)
         setTabOrder(focusable[i - 1].second, focusable[i].second);
     if (!focusable.isEmpty())

@@ -10,10 +10,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -61,7 +61,7 @@ bool TextsFit(const QWidget &control)
 void FitFallbackFaces(FontChoice &choice,
                       const QList<std::pair<QWidget *, const FontSpec *>> &texts)
 {
-    QSet<std::pair<std::string_view, int>> tried;
+    std::set<std::pair<std::string_view, int>> tried;
     for (const auto &[control, spec] : texts) {
         if (tried.contains({spec->face, spec->charset}))
             continue;

@@ -5,6 +5,7 @@
 
 #include "conversions.h"
 #include "platform_session.h"
+#include "platform_toolkit.h"
 #include "user_messages.h"
 
 #include <QFontDatabase>
@@ -51,8 +52,8 @@ QString FontChoice::Face(const FontSpec &spec)
     const CharacterSet &characterSet = Find(spec.charset);
     const QFontDatabase::WritingSystem system = characterSet.system;
     const auto covers = [system](const QString &family) {
-        return QFontDatabase::hasFamily(family) &&
-               QFontDatabase::writingSystems(family).contains(system);
+        return PlatformToolkit::HasFamily(family) &&
+               PlatformToolkit::WritingSystems(family).contains(system);
     };
     if (covers(key.first))
         return *m_known.insert(key, key.first);
@@ -81,7 +82,7 @@ QFont FontChoice::Font(const FontSpec &spec)
     QFont font(Face(spec));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qRound(spec.points / kUnitsPerPixel));
-    font.setWeight(QFont::Weight(spec.weight));
+    font.setWeight(PlatformToolkit::Weight(spec.weight));
     font.setUnderline(spec.underline);
     font.setItalic(false);
     font.setStrikeOut(false);

@@ -30,7 +30,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     const bool stale = m_picture.isNull() || m_picture.devicePixelRatio() != ratio ||
-                       m_picture.deviceIndependentSize() != size();
+                       QSizeF(m_picture.size()) / ratio != QSizeF(size());
     if (stale)
         Decode(ratio);
     QPainter painter(this);
@@ -42,7 +42,7 @@ void PictureBox::Decode(qreal ratio)
     // At the size and ratio of the build's own decode, its pixels are used where they lie.
     const DecodedPicture &decoded = DecodedAtBuildTime();
     if (ratio == 1.0 && size() == QSize(decoded.width, decoded.height) &&
-        m_resource == QLatin1StringView(decoded.resource.data(), decoded.resource.size())) {
+        m_resource == QLatin1String(decoded.resource.data(), qsizetype(decoded.resource.size()))) {
         m_picture = QImage(reinterpret_cast<const uchar *>(decoded.pixels), decoded.width,
                            decoded.height, decoded.width * 4, QImage::Format_RGB32);
         return;

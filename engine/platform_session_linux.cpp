@@ -4,6 +4,7 @@
 #include "platform_session.h"
 
 #include "font_set_up.h"
+#include "platform_toolkit.h"
 
 #include <QDir>
 #include <QFont>
@@ -276,12 +277,13 @@ QString PlatformSession::StandInFace()
 // as installed.
 QStringList PlatformSession::CoveringFaces(std::uint8_t, QFontDatabase::WritingSystem system)
 {
-    QStringList faces = QFontDatabase::families(system);
+    QStringList faces = PlatformToolkit::Families(system);
     const QString sans = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
     const auto rank = [&sans](const QString &face) {
         return face == sans ? 0 : face.startsWith(sans + QLatin1Char(' ')) ? 1 : 2;
     };
-    std::ranges::stable_sort(faces, {}, rank);
+    std::stable_sort(faces.begin(), faces.end(),
+                     [&rank](const QString &a, const QString &b) { return rank(a) < rank(b); });
     return faces;
 }
 

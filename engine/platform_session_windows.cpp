@@ -3,6 +3,8 @@
 
 #include "platform_session.h"
 
+#include "platform_toolkit.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QWidget>
@@ -80,7 +82,7 @@ int CALLBACK AddFace(const LOGFONTW *font, const TEXTMETRICW *metrics, DWORD typ
     const bool listed = std::ranges::any_of(
         listing.faces, [&face](const auto &known) { return known.second == face; });
     if ((type & (TRUETYPE_FONTTYPE | DEVICE_FONTTYPE)) && !face.startsWith(QLatin1Char('@')) &&
-        !listed && QFontDatabase::hasFamily(face))
+        !listed && PlatformToolkit::HasFamily(face))
         listing.faces.append({Suit(face, listing.desktopFace, metrics->tmPitchAndFamily), face});
     return 1;
 }

@@ -74,8 +74,8 @@ std::string NameBeside(const std::string &program, int argc, char *argv[])
         return {};
     const std::string extension = self.extension().string();
     std::string typed = program;
-    if (!extension.empty() && QString::fromLocal8Bit(typed).endsWith(
-                                  QString::fromStdString(extension), Qt::CaseInsensitive))
+    if (!extension.empty() && QString::fromLocal8Bit(QByteArray::fromStdString(typed))
+                                  .endsWith(QString::fromStdString(extension), Qt::CaseInsensitive))
         typed.resize(typed.size() - extension.size());
     for (int i = 1; i < argc; ++i)
         typed += std::string(" ") + argv[i];
@@ -93,7 +93,7 @@ QString Refusal(const std::string &program, int argc, char *argv[])
     // What was typed is quoted on one line: a line break or another control character in it
     // shows as a question mark.
     const auto quoted = [](const std::string &text) {
-        QString line = QString::fromLocal8Bit(text);
+        QString line = QString::fromLocal8Bit(QByteArray::fromStdString(text));
         for (QChar &each : line) {
             if (each.category() == QChar::Other_Control)
                 each = u'?';
@@ -162,7 +162,7 @@ int RunWindow(const TestDefinition &definition, const char *desktopId, std::stri
     // On the primary screen, where the desktop shows what is started (and where a window opens
     // that does not say otherwise), wherever the pointer is: the default place of a new window
     // lies on whichever screen is at the top left.
-    window.setScreen(QGuiApplication::primaryScreen());
+    PlatformToolkit::SetScreen(window, QGuiApplication::primaryScreen());
     window.ShowCentred();
     return QApplication::exec();
 }

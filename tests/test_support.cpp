@@ -3,6 +3,45 @@
 
 #include "test_support.h"
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 3, 0)
+namespace {
+
+// The warning that fails the row it was set for, passed on in any case to the handler before.
+struct WarningWatch
+{
+    QRegularExpression pattern;
+    QByteArray function;
+    QByteArray row;
+    QtMessageHandler before = nullptr;
+};
+WarningWatch g_watch;
+
+void FailOnWatchedWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool watching =
+        g_watch.function == QTest::currentTestFunction() && g_watch.row == QTest::currentDataTag();
+    if (watching && type == QtWarningMsg && g_watch.pattern.match(message).hasMatch())
+        QTest::qFail(qPrintable(QStringLiteral("a warning that fails the test: ") + message),
+                     __FILE__, __LINE__);
+    g_watch.before(type, context, message);
+}
+
+} // namespace
+#endif
+
+void FailOnWarning(const QRegularExpression &pattern)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0)
+    QTest::failOnWarning(pattern);
+#else
+    g_watch.pattern = pattern;
+    g_watch.function = QTest::currentTestFunction();
+    g_watch.row = QTest::currentDataTag();
+    if (!g_watch.before)
+        g_watch.before = qInstallMessageHandler(FailOnWatchedWarning);
+#endif
+}
+
 void AddRowPerDefinition(const QList<NamedDefinition> &definitions)
 {
     QTest::addColumn<const TestDefinition *>("test");

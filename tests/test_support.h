@@ -8,6 +8,7 @@
 #include "answer_sheet.h"
 #include "shipped_definitions.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -35,6 +36,10 @@ void AddRowPerShippedTest();
 // Columns "test", "question" and "option", and one row per option of every shipped test, named
 // after the test and the option's box.
 void AddRowPerOption();
+
+// From here to the end of the running test function's row, a warning that matches fails it, as
+// QTest::failOnWarning does (Qt 6.3 on).
+void FailOnWarning(const QRegularExpression &pattern);
 
 // For the tests of the real window, which include test_window.h.
 

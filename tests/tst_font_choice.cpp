@@ -7,6 +7,7 @@
 #include "conversions.h"
 #include "fixture_test.h"
 #include "font_choice.h"
+#include "platform_toolkit.h"
 #include "test_support.h"
 #include "test_window.h"
 
@@ -51,14 +52,14 @@ void TestFontChoice::coversWritingSystem()
     QFETCH(int, system);
     QFETCH(bool, installed);
     const auto writingSystem = QFontDatabase::WritingSystem(system);
-    QCOMPARE(QFontDatabase::hasFamily(face), installed);
+    QCOMPARE(PlatformToolkit::HasFamily(face), installed);
     const QByteArray faceUtf8 = face.toUtf8();
     TestDefinition definition = FixtureTest();
     definition.resultLabel.font.face = std::string_view(faceUtf8.constData(), faceUtf8.size());
     definition.resultLabel.font.charset = static_cast<std::uint8_t>(charset);
 
     // Whether any face covers it depends on the fonts installed; each case is checked as it is.
-    const bool anyCovers = !QFontDatabase::families(writingSystem).isEmpty();
+    const bool anyCovers = !PlatformToolkit::Families(writingSystem).isEmpty();
     const QRegularExpression noFont(QStringLiteral("^No installed font covers .*"));
     if (!anyCovers)
         QTest::ignoreMessage(QtWarningMsg, noFont);
@@ -70,12 +71,12 @@ void TestFontChoice::coversWritingSystem()
     if (!anyCovers)
         QTest::ignoreMessage(QtWarningMsg, noFont);
     const QFont first = choice.Font(definition.resultLabel.font);
-    QTest::failOnWarning(noFont);
+    FailOnWarning(noFont);
     QCOMPARE(choice.Font(definition.resultLabel.font).family(), first.family());
 
     const QString resolved = QFontInfo(mark->font()).family();
     if (anyCovers) {
-        QVERIFY2(QFontDatabase::writingSystems(resolved).contains(writingSystem),
+        QVERIFY2(PlatformToolkit::WritingSystems(resolved).contains(writingSystem),
                  qPrintable(resolved + " does not cover the writing system"));
     } else {
         QCOMPARE(resolved, QStringLiteral("Liberation Sans"));

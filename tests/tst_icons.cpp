@@ -42,8 +42,7 @@ QList<Program> Programs()
     return programs;
 }
 
-QString IconPath(const Program &program, int size,
-                 QLatin1StringView suffix = QLatin1StringView("png"))
+QString IconPath(const Program &program, int size, QLatin1String suffix = QLatin1String("png"))
 {
     return QStringLiteral(MORVELA_BUILD_DIR "/%1/icons/%2/%3.%4")
         .arg(program.dir)
@@ -142,7 +141,7 @@ void TestIcons::fillTheSquare()
     QCOMPARE(icon.size(), QSize(size, size));
 
     int opaque = 0;
-    QList<int> opaqueOnEdge(4, 0); // top, bottom, left, right
+    int opaqueOnEdge[4] = {}; // top, bottom, left, right
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             if (qAlpha(icon.pixel(x, y)) < 250)
@@ -247,7 +246,7 @@ void TestIcons::windowIconIsThemeIcon_data()
     for (const Program &program : programs) {
         for (int size : {16, 32, 48}) {
             QTest::addRow("%s at %d px", qPrintable(program.name), size)
-                << IconPath(program, size, QLatin1StringView("argb")) << IconPath(program, size)
+                << IconPath(program, size, QLatin1String("argb")) << IconPath(program, size)
                 << size;
         }
     }

@@ -153,6 +153,7 @@ enum class Fault
     CaptionNotName,
     PictureNotStretched,
 };
+Q_DECLARE_METATYPE(Fault)
 
 namespace {
 

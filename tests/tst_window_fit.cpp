@@ -6,6 +6,7 @@
 // the mark beside the grade button) in sight. Always in the middle of the area, frame and all.
 // Runs on offscreen screens of several sizes, one test row per screen.
 
+#include "platform_toolkit.h"
 #include "shipped_definitions.h"
 #include "test_window.h"
 
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -146,7 +148,7 @@ void TestWindowFit::fitsAndCentred()
     QVERIFY2(target, qPrintable("no screen " + screen));
 
     TestWindow window(ShippedDefinition(test));
-    window.setScreen(target);
+    PlatformToolkit::SetScreen(window, target);
     window.ShowCentred();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.screen(), target);
@@ -178,7 +180,7 @@ void TestWindowFit::focusedControlInSight()
     QScreen *target = ScreenNamed(screen);
     QVERIFY(target);
     TestWindow window(ShippedDefinition(test));
-    window.setScreen(target);
+    PlatformToolkit::SetScreen(window, target);
     window.ShowCentred();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *scroll = window.findChild<QScrollArea *>();
@@ -261,19 +263,26 @@ void TestWindowFit::compositorsFreeArea()
     const WaylandDisplayNaming session(names);
     QVERIFY(session.IsValid());
     TestWindow window(ShippedDefinition(test));
-    window.setScreen(target);
+    PlatformToolkit::SetScreen(window, target);
     window.ShowCentred();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QCOMPARE(window.isMaximized(), maximized);
     const QRect area = target->availableGeometry();
-    QVERIFY2(area.contains(window.frameGeometry()),
-             qPrintable(Rect(window.frameGeometry()) + " outside " + Rect(area)));
+    QRect frame = window.frameGeometry();
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5's offscreen platform tells its stand-in frame at a device-pixel ratio of 2 (a screen
+    // the tests add, configured_screens_qt5.cpp) twice as wide as it lays it: as it lies.
+    if (maximized && target->devicePixelRatio() != 1)
+        frame = window.geometry().marginsAdded(window.windowHandle()->frameMargins() /
+                                               target->devicePixelRatio());
+#endif
+    QVERIFY2(area.contains(frame), qPrintable(Rect(frame) + " outside " + Rect(area)));
     if (!maximized) {
         QCOMPARE(window.size(), size);
         return;
     }
-    QCOMPARE(window.frameGeometry().size(), area.size());
+    QCOMPARE(frame.size(), area.size());
     auto *scroll = window.findChild<QScrollArea *>();
     QVERIFY(scroll);
     const QRect client(window.ClientArea()->mapTo(scroll->viewport(), QPoint(0, 0)),
@@ -317,13 +326,13 @@ void TestWindowFit::compositorsFreeAreaOnAnotherScreen()
     const WaylandDisplayNaming session(QStringLiteral("a socket"));
     QVERIFY(session.IsValid());
     TestWindow window(ShippedDefinition(test));
-    window.setScreen(first);
+    PlatformToolkit::SetScreen(window, first);
     window.ShowCentred();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(window.isMaximized(), !maximized);
 
     // At once: a window already shown is not first resized and then maximized.
-    window.setScreen(second);
+    PlatformToolkit::SetScreen(window, second);
     QCOMPARE(window.isMaximized(), maximized);
     if (!maximized)
         QCOMPARE(window.size(), QSize(882, 719));

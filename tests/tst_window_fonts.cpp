@@ -7,6 +7,7 @@
 // (tst_content).
 
 #include "conversions.h"
+#include "platform_toolkit.h"
 #include "test_support.h"
 #include "test_window.h"
 
@@ -88,7 +89,7 @@ void TestWindowFonts::fonts()
     QVERIFY2(resolved.family() == QStringLiteral("MS Sans Serif") ||
                  resolved.family() == QStringLiteral("Liberation Sans"),
              qPrintable("resolved to " + resolved.family()));
-    QVERIFY(QFontDatabase::writingSystems(resolved.family()).contains(QFontDatabase::Cyrillic));
+    QVERIFY(PlatformToolkit::WritingSystems(resolved.family()).contains(QFontDatabase::Cyrillic));
     QCOMPARE(resolved.bold(), font.weight == QFont::Bold);
     QCOMPARE(resolved.pixelSize(), actual.pixelSize());
 }

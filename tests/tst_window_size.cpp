@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(QMargins)
+
 class TestWindowSize : public QObject
 {
     Q_OBJECT
