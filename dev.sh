@@ -55,6 +55,7 @@ windows_packages=(
     dpkg-dev ninja-build
     g++-mingw-w64-x86-64-posix # the cross compiler, whose posix threads std::thread needs
     g++-mingw-w64-i686-posix # the same for 32-bit Windows, with Qt 5 (windows/build_qt5.sh)
+    qttools5-dev qttools5-dev-tools # Qt 5's lupdate and lrelease, which its cross build lacks
     nsis zip # the installer and the portable archive
     wixl msitools # the Windows Installer package (wixl, msibuild) and its tests (msiinfo)
     osslsigncode openssl # the signatures, and the test's own certificate

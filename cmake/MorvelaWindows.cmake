@@ -5,6 +5,11 @@
 # one folder of everything they load, the installer made from it, the portable archive of it and
 # the source archive beside them.
 
+# Windows 7 SP1 is the oldest the programs run on: the headers declare nothing newer, so that a
+# direct call of a later function fails to compile; such a function is looked up while the
+# program runs, with what to do without it.
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+
 # A program's resources: the icon from the same pixels as its Linux icons, version information
 # in Russian and English, and the manifest (per-monitor DPI awareness, Windows 10 and 11).
 function(morvela_windows_program target name id pngs)
@@ -61,7 +66,7 @@ function(morvela_package_command variable out)
         list(APPEND files $<TARGET_FILE:${target}>)
     endforeach()
     set(${variable} ${CMAKE_COMMAND} -E env PYTHON=${MORVELA_PYTHON}
-        ${PROJECT_SOURCE_DIR}/windows/package.sh ${out} ${PROJECT_VERSION} ${QT6_INSTALL_PREFIX}
+        ${PROJECT_SOURCE_DIR}/windows/package.sh ${out} ${PROJECT_VERSION} ${MORVELA_QT_PREFIX}
         ${CMAKE_OBJDUMP} ${CMAKE_STRIP} ${icon} ${MORVELA_MINGW_RUNTIME} -- ${files} PARENT_SCOPE)
 endfunction()
 

@@ -6,7 +6,7 @@
 # of its own (wine_run.sh), finding Qt's DLLs and MinGW's runtime where they lie. The end-to-end
 # test of the installer and the portable folder carries the labels "installer" and "wine".
 set(wine_dll_path)
-foreach(folder IN ITEMS ${QT6_INSTALL_PREFIX}/bin ${MORVELA_MINGW_RUNTIME})
+foreach(folder IN ITEMS ${MORVELA_QT_PREFIX}/bin ${MORVELA_MINGW_RUNTIME})
     list(APPEND wine_dll_path --dll-path ${folder})
 endforeach()
 # The window tests show their windows on a private X server with room for the whole window, also
