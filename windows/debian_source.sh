@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Morvela developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 
 # Sourced by the scripts that build Qt for Windows: Debian's own source of a package, with
 # Debian's patches applied as dpkg-source applies them.
