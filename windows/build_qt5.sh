@@ -57,7 +57,7 @@ mkdir "$work/build"
     -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype \
     -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent \
     -no-feature-printer -no-feature-tabletevent -no-feature-vulkan >&2)
-make -C "$work/build" -j"${MORVELA_QT_JOBS:-$(nproc)}" >&2
+make -C "$work/build" -j"$(nproc)" >&2
 rm -rf "$prefix"
 make -C "$work/build" install >&2
 touch "$prefix/.complete"
