@@ -20,8 +20,8 @@ Windows 7's own DLLs to read; Wine's export newer functions too): a newer functi
 the lists passes unseen. Nor can it see what a program looks up while it runs (LoadLibrary and
 GetProcAddress: Qt's own look-ups of GetDpiForWindow or shcore.dll, which are the fallbacks
 Windows 7 needs; a DLL loaded at its first call, which GNU ld does not record in the headers), a
-flag or structure a Windows 7 function refuses (LOAD_LIBRARY_SEARCH_* before
-its update KB2533623), COM interfaces, or anything a function does. An import by ordinal of a
+flag or structure a Windows 7 function refuses (LOAD_LIBRARY_SEARCH_* before its update
+KB2533623), COM interfaces, or anything a function does. An import by ordinal of a
 system DLL is a finding too: the lists name functions, and an ordinal's meaning differs between
 versions of Windows.
 """
@@ -166,7 +166,6 @@ def read_pe(path):
     subsystem_version = struct.unpack_from("<HH", data, optional + 48)
     directories = optional + (112 if wide else 96)
     (directory_count,) = struct.unpack_from("<I", data, directories - 4)
-
 
     sections = []
     for index in range(section_count):
