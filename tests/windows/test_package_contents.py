@@ -119,13 +119,22 @@ def test_broken_link_stops_the_guide(tmp_path, options):
     assert "assets/screenshots/missing.png" in done.stderr
 
 
+# The Qt a folder carries, by its core DLL: its Debian source, and the development package of
+# this machine whose source version the Qt for Windows is built from.
+QT_SOURCES = {"Qt5Core.dll": ("qtbase-opensource-src", "qtbase5-dev"),
+              "Qt6Core.dll": ("qt6-base", "qt6-base-dev")}
+
+
 def test_qt_source_named(folder):
-    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "qt6-base-dev"],
+    [core] = [name for name in QT_SOURCES if os.path.exists(os.path.join(folder, name))]
+    source, package = QT_SOURCES[core]
+    version = subprocess.run(["dpkg-query", "-W", "-f=${source:Version}", package],
                              check=True, capture_output=True, text=True).stdout
     with open(os.path.join(folder, "licenses", "Qt-source.txt"), encoding="utf-8") as text:
         note = text.read()
-    assert f"qt6-base {version}\n" in note
-    assert f"apt-get source qt6-base={version}" in note
+    assert f"{source} {version}\n" in note
+    assert f"apt-get source {source}={version}" in note
+    assert f"({core}," in note
 
 
 def source_files(source_dir):
