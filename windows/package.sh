@@ -64,10 +64,10 @@ cp /usr/share/common-licenses/LGPL-3 "$folder/licenses/Qt-LGPL-3.txt"
 case $(basename "$qt") in
 qt5-windows-i686-*)
     qt_major=5 qt_source=qtbase-opensource-src qt_package=libqt5core5a qt_script=build_qt5.sh
-    mingw=mingw-w64-i686-dev ;;
+    mingw="mingw-w64-i686-dev" ;;
 *)
     qt_major=6 qt_source=qt6-base qt_package=libqt6core6 qt_script=build_qt.sh
-    mingw=mingw-w64-x86-64-dev ;;
+    mingw="mingw-w64-x86-64-dev" ;;
 esac
 cp "/usr/share/doc/$qt_package/copyright" "$folder/licenses/Qt-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licenses/MinGW-GCC-runtime-copyright.txt"
