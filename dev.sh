@@ -9,13 +9,14 @@
 # builds that Qt, as CI does early, on what its other passes leave of the processor; "install"
 # only installs what all of them need.
 # MORVELA_PRESETS names the builds "test" runs the suite with after the default one (default:
-# "sanitize clang").
+# "sanitize clang qt5").
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() { echo "usage: $0 run|test|windows|qt-windows|install" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 case "$1" in run | test | windows | qt-windows | install) ;; *) usage ;; esac
+presets=${MORVELA_PRESETS-sanitize clang qt5}
 
 run_packages=(
     cmake g++ make qt6-base-dev
@@ -50,6 +51,11 @@ test_packages=(
     # clients, and Qt's Wayland plugin for the programs' native run
     weston xwayland qt6-wayland
 )
+qt5_packages=(
+    # the build against Qt 5.15 (preset qt5), the toolkit of the Windows 7 build: its lupdate and
+    # lrelease, and its private API, with which its tests add the offscreen platform's screens
+    qtbase5-dev qttools5-dev qttools5-dev-tools qtbase5-private-dev
+)
 windows_packages=(
     # Qt's source from Debian, and its build
     dpkg-dev ninja-build
@@ -67,9 +73,12 @@ windows_packages=(
 )
 packages=("${run_packages[@]}")
 case "$1" in
-test) packages+=("${test_packages[@]}") ;;
+test)
+    packages+=("${test_packages[@]}")
+    case " $presets " in *" qt5 "*) packages+=("${qt5_packages[@]}") ;; esac
+    ;;
 windows | qt-windows) packages+=("${windows_packages[@]}") ;;
-install) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+install) packages+=("${test_packages[@]}" "${qt5_packages[@]}" "${windows_packages[@]}") ;;
 esac
 
 missing=()
@@ -103,7 +112,7 @@ install) exit ;;
 qt-windows) exec windows/build_qt.sh ;;
 esac
 
-# The builds are CMakePresets.json's: default (build/), sanitize and clang.
+# The builds are CMakePresets.json's: default (build/), sanitize, clang and qt5.
 jobs=$(nproc)
 cmake --preset default
 cmake --build --preset default --parallel "$jobs"
@@ -131,7 +140,7 @@ test)
     }
     suite() { # PRESET: its whole suite, then whether the build is as the suite found it
         local build before changed
-        build=build # the presets' folders: build/, build-sanitize/, build-clang/
+        build=build # the presets' folders: build/, build-sanitize/, build-clang/, build-qt5/
         [ "$1" = default ] || build=build-$1
         before=$(build_outputs "$build")
         # No process of the suite left running, and the machine's font cache as it was.
@@ -141,10 +150,10 @@ test)
     }
     # Every run, whatever the one before gives: as built, then with AddressSanitizer and
     # UndefinedBehaviorSanitizer, then built by Clang, whose checks differ from GCC's (there a
-    # warning fails the build).
+    # warning fails the build), then against Qt 5.15, which runs its Qt Test programs only.
     status=0
     suite default || status=1
-    for preset in ${MORVELA_PRESETS-sanitize clang}; do
+    for preset in $presets; do
         if cmake --preset "$preset" && cmake --build --preset "$preset" --parallel "$jobs"; then
             suite "$preset" || status=1
         else

@@ -21,12 +21,17 @@ PlatformToolkit::PlatformToolkit(PlatformSession &session, int &argc, char **arg
 int &PlatformToolkit::BeforeApplication(int &argc)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    // Qt 6 always follows the display's scaling, at its exact factor (150 % is 1.5), and draws
-    // pictures at the screen's pixels; Qt 5 does so only when asked, and would round 1.5 to 2.
+    // Qt 6 always follows the display's scaling and draws pictures at the screen's pixels; Qt 5
+    // does so only when asked.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#ifdef Q_OS_WIN
+    // At Windows' own factor, as Qt 6 has it (150 % is 1.5), which Qt 5 would round to 2. On X11
+    // Qt 5 takes the factor from the monitor's measured resolution, which would scale by
+    // 1.0005 at 96.06 dpi: there it stays rounded to whole factors.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
 #endif
     return argc;
 }

@@ -17,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <QtGui/private/qscreen_p.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -25,7 +27,8 @@ namespace {
 QList<QPlatformScreen *> g_screens;
 
 // A screen of the file, on Qt 5's terms: its device pixels are its size times its ratio, and its
-// resolution as many times the base, which high-DPI scaling turns into that ratio.
+// resolution as many times the base, which high-DPI scaling turns into that ratio (from the
+// pixel density where the factor is rounded, as on X11, from the resolution where it is not).
 class ConfiguredScreen : public QPlatformScreen
 {
 public:
@@ -46,6 +49,7 @@ public:
     QImage::Format format() const override { return QImage::Format_RGB32; }
     QDpi logicalDpi() const override { return {m_dpi * m_ratio, m_dpi * m_ratio}; }
     QDpi logicalBaseDpi() const override { return {m_baseDpi, m_baseDpi}; }
+    qreal pixelDensity() const override { return m_ratio; }
     QString name() const override { return m_name; }
     // One desktop: a window moves between them as it is.
     QList<QPlatformScreen *> virtualSiblings() const override { return g_screens; }
@@ -87,6 +91,11 @@ void AddConfiguredScreens()
     // Added last to first, each the primary then: the first is the primary, and first in the list.
     for (auto screen = g_screens.crbegin(); screen != g_screens.crend(); ++screen)
         QWindowSystemInterface::handleScreenAdded(*screen, true);
+    // Whether any screen is scaled is settled once the platform's screens are known: again, now
+    // that these are, and their sizes taken anew as scaled.
+    QHighDpiScaling::updateHighDpiScaling();
+    for (QPlatformScreen *screen : qAsConst(g_screens))
+        static_cast<QScreenPrivate *>(QObjectPrivate::get(screen->screen()))->updateHighDpi();
 }
 
 // Before the application exists, as the programs do; then once it has its platform.
