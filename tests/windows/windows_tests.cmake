@@ -39,16 +39,26 @@ add_test(NAME windows_package_contents
 set_tests_properties(windows_package_contents PROPERTIES LABELS "installer" TIMEOUT 120
     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 
+# The check of what a Windows program asks of Windows, tried on every Windows build: on programs
+# made with this build's compiler to ask for what Windows 7 lacks, and its reading of import tables
+# against objdump's.
+add_test(NAME windows_import_checker
+    COMMAND ${MORVELA_PYTHON} -m pytest -p no:cacheprovider
+            --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+            ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_import_checker.py
+            --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION}
+            --objdump ${CMAKE_OBJDUMP} --compiler ${CMAKE_CXX_COMPILER})
+set_tests_properties(windows_import_checker PROPERTIES LABELS "installer" TIMEOUT 120
+    ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
 # What the 32-bit build, the one for Windows 7 SP1 and later, asks of Windows: read from the
-# import tables of every program and DLL of its folder; the check itself tried on programs made
-# with the compiler to ask for what Windows 7 lacks.
+# import tables of every program and DLL of its folder. The 64-bit build is for Windows 10 and 11.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_test(NAME windows7_imports
         COMMAND ${MORVELA_PYTHON} -m pytest -p no:cacheprovider
                 --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
                 ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_imports.py
-                --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION}
-                --objdump ${CMAKE_OBJDUMP} --compiler ${CMAKE_CXX_COMPILER})
+                --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION})
     set_tests_properties(windows7_imports PROPERTIES LABELS "installer" TIMEOUT 120
         ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
