@@ -4,7 +4,8 @@
 """What a Windows program or DLL asks of the loader, read from its file, and whether Windows 7 SP1
 can give it.
 
-    read_pe(path) -> Image: .machine, .subsystem_version, .imports {dll: [function or #ordinal]}
+    read_pe(path) -> Image: .machine, .subsystem_version, .imports {dll: [function or #ordinal]},
+                            .manifest (the bytes of the manifest compiled in, or None)
     windows7_findings(folder) -> ["file: what Windows 7 SP1 lacks", ...] for every .exe and .dll
                                  under folder (none for a folder Windows 7 SP1 starts)
     python3 pe_imports.py FOLDER  prints those findings; status 1 if there are any
@@ -108,10 +109,11 @@ MACHINES = {0x14C: "i386", 0x8664: "x86-64", 0xAA64: "arm64"}
 
 
 class Image:
-    def __init__(self, machine, subsystem_version, imports):
+    def __init__(self, machine, subsystem_version, imports, manifest):
         self.machine = machine
         self.subsystem_version = subsystem_version
         self.imports = imports
+        self.manifest = manifest
 
 
 class Reader:
@@ -149,6 +151,25 @@ class Reader:
                 names.append(self.string((thunk & 0x7FFFFFFF) + 2))  # past the hint
             table += step
 
+    def resource(self, root, kind):
+        """The bytes of the first resource of that kind (a number) under the resource directory
+        at root, or None: the directory goes by kind, then name, then language."""
+        wanted, address = kind, root
+        while True:
+            named, numbered = self.unpack("<HH", address + 12)
+            entries = [self.unpack("<II", address + 16 + 8 * index)
+                       for index in range(named + numbered)]
+            if wanted is not None:
+                entries = [entry for entry in entries if entry[0] == wanted]
+            if not entries:
+                return None
+            wanted, offset = None, entries[0][1]
+            if not offset & (1 << 31):
+                data, size = self.unpack("<II", root + offset)
+                start = self.offset(data)
+                return self.data[start:start + size]
+            address = root + (offset & 0x7FFFFFFF)
+
 
 def read_pe(path):
     with open(path, "rb") as file:
@@ -185,7 +206,13 @@ def read_pe(path):
             break
         imports[reader.string(name)] = reader.names(names or first, wide)
         descriptor += 20
-    return Image(MACHINES.get(machine, hex(machine)), subsystem_version, imports)
+    # The third directory is the resources'; a program's manifest is its resource of kind 24.
+    manifest = None
+    if directory_count > 2:
+        (resources,) = struct.unpack_from("<I", data, directories + 16)
+        if resources:
+            manifest = reader.resource(resources, 24)
+    return Image(MACHINES.get(machine, hex(machine)), subsystem_version, imports, manifest)
 
 
 def shipped_files(folder):

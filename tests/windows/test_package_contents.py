@@ -3,7 +3,8 @@
 
 """What the Windows build hands on besides the programs: the guides as HTML pages in the folder
 (and so in the installer and the portable archive), whole, with their pictures; the name of the
-Debian source the Qt DLLs were built from; and the project's source archive of the same version.
+Debian source the Qt DLLs were built from; the project's source archive of the same version; and
+the manifest compiled into each program.
 """
 
 import html.parser
@@ -12,9 +13,12 @@ import re
 import subprocess
 import sys
 import tarfile
+import xml.etree.ElementTree as ElementTree
 import zipfile
 
 import pytest
+
+from pe_imports import read_pe
 
 GUIDES = [("README.ru.md", "README.ru.html", "ru"), ("README.md", "README.html", "en")]
 
@@ -156,3 +160,33 @@ def test_source_archive(options):
         names = {member.name for member in archive.getmembers() if member.isfile()}
     assert {f"{stem}/{name}" for name in source_files(options.source_dir)} <= names
     assert not [name for name in names if re.match(rf"{stem}/build", name)]
+
+
+# The versions of Windows a program says it was made for, by the identifiers Windows gives them;
+# one left out is told the version before it and run with that version's behaviour.
+SUPPORTED_WINDOWS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10 and 11",
+}
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+
+
+def dpi_settings(manifest):
+    return sorted((element.tag, element.text) for element in manifest.iter()
+                  if element.tag.endswith(("}dpiAware", "}dpiAwareness")))
+
+
+def test_programs_manifest(options, folder):
+    programs = [name for name in os.listdir(folder) if name.endswith(".exe")]
+    assert programs, f"no program in {folder}"
+    source = ElementTree.parse(os.path.join(options.source_dir, "windows", "morvela.manifest"))
+    for program in programs:
+        embedded = read_pe(os.path.join(folder, program)).manifest
+        assert embedded, f"{program} has no manifest compiled in"
+        manifest = ElementTree.fromstring(embedded)
+        named = [SUPPORTED_WINDOWS.get(element.get("Id"), element.get("Id"))
+                 for element in manifest.iter(f"{COMPATIBILITY}supportedOS")]
+        assert sorted(named) == sorted(SUPPORTED_WINDOWS.values()), program
+        assert dpi_settings(manifest) == dpi_settings(source.getroot()), program
