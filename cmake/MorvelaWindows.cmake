@@ -11,7 +11,8 @@
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
 
 # A program's resources: the icon from the same pixels as its Linux icons, version information
-# in Russian and English, and the manifest (per-monitor DPI awareness, the Windows versions it was made for).
+# in Russian and English, and the manifest (per-monitor DPI awareness, the Windows versions it was
+# made for).
 function(morvela_windows_program target name id pngs)
     if(NOT MORVELA_PYTHON)
         message(FATAL_ERROR "The Windows build needs a python3 with pyatspi, Xlib and pytest "
