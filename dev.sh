@@ -60,6 +60,8 @@ windows_packages=(
     # Qt's source from Debian, and its build
     dpkg-dev ninja-build
     g++-mingw-w64-x86-64-posix # the cross compiler, whose posix threads std::thread needs
+    g++-mingw-w64-i686-posix # the same for 32-bit Windows, with Qt 5 (windows/build_qt5.sh)
+    qttools5-dev qttools5-dev-tools # Qt 5's lupdate and lrelease, which its cross build lacks
     nsis zip # the installer and the portable archive
     wixl msitools # the Windows Installer package (wixl, msibuild) and its tests (msiinfo)
     osslsigncode openssl # the signatures, and the test's own certificate

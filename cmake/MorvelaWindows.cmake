@@ -5,8 +5,14 @@
 # one folder of everything they load, the installer made from it, the portable archive of it and
 # the source archive beside them.
 
+# Windows 7 SP1 is the oldest the programs run on: the headers declare nothing newer, so that a
+# direct call of a later function fails to compile; such a function is looked up while the
+# program runs, with what to do without it.
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+
 # A program's resources: the icon from the same pixels as its Linux icons, version information
-# in Russian and English, and the manifest (per-monitor DPI awareness, Windows 10 and 11).
+# in Russian and English, and the manifest (per-monitor DPI awareness, the Windows versions it was
+# made for).
 function(morvela_windows_program target name id pngs)
     if(NOT MORVELA_PYTHON)
         message(FATAL_ERROR "The Windows build needs a python3 with pyatspi, Xlib and pytest "
@@ -31,9 +37,15 @@ function(morvela_windows_program target name id pngs)
     set_property(GLOBAL APPEND PROPERTY MORVELA_WINDOWS_ICONS ${ico})
 endfunction()
 
-# MinGW's runtime, which the programs and Qt load.
+# MinGW's runtime, which the programs and Qt load. GCC's own unwinds by SEH on 64-bit Windows, by
+# DWARF tables on 32-bit.
 set(MORVELA_MINGW_RUNTIME)
-foreach(library IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(libgcc libgcc_s_dw2-1.dll)
+else()
+    set(libgcc libgcc_s_seh-1.dll)
+endif()
+foreach(library IN ITEMS libstdc++-6.dll ${libgcc} libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
                     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${path}")
@@ -55,7 +67,7 @@ function(morvela_package_command variable out)
         list(APPEND files $<TARGET_FILE:${target}>)
     endforeach()
     set(${variable} ${CMAKE_COMMAND} -E env PYTHON=${MORVELA_PYTHON}
-        ${PROJECT_SOURCE_DIR}/windows/package.sh ${out} ${PROJECT_VERSION} ${QT6_INSTALL_PREFIX}
+        ${PROJECT_SOURCE_DIR}/windows/package.sh ${out} ${PROJECT_VERSION} ${MORVELA_QT_PREFIX}
         ${CMAKE_OBJDUMP} ${CMAKE_STRIP} ${icon} ${MORVELA_MINGW_RUNTIME} -- ${files} PARENT_SCOPE)
 endfunction()
 

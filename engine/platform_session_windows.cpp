@@ -127,15 +127,29 @@ template <typename Function> Function Resolve(HMODULE module, const char *name)
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
+// A DLL of the system's folder, never a file of that name beside the program. Windows 7 SP1
+// without its update KB2533623 refuses the flag that says so; there its full path does the same,
+// the DLLs it needs looked for beside it first.
+HMODULE LoadSystemLibrary(const wchar_t *name)
+{
+    const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module || GetLastError() != ERROR_INVALID_PARAMETER)
+        return module;
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    const std::wstring path = std::wstring(folder, length) + L'\\' + name;
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 // Looked up, not linked: Windows before 10 1709 has no notifications, and the program must still
 // start there.
 const UiaFunctions &Functions()
 {
     static const UiaFunctions functions = [] {
         UiaFunctions found;
-        // From the system's folder only, never a file of that name beside the program.
-        HMODULE core =
-            LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE core = LoadSystemLibrary(L"uiautomationcore.dll");
         if (core) {
             found.hostProvider = Resolve<HostProvider>(core, "UiaHostProviderFromHwnd");
             found.raiseNotification = Resolve<RaiseNotification>(core, "UiaRaiseNotificationEvent");

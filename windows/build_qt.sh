@@ -11,10 +11,11 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cache=${MORVELA_QT_CACHE:-/var/cache/morvela}
+source "$source_dir/windows/debian_source.sh"
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-# Named after this script too: a Qt built another way is not this one.
-prefix="$cache/qt6-windows-$version-$(sha256sum "$0" | cut -c1-12)"
+# Named after this script and the one it sources too: a Qt built another way is not this one.
+prefix="$cache/qt6-windows-$version-$(cat "$0" "$source_dir/windows/debian_source.sh" | sha256sum | cut -c1-12)"
 # One build at a time; a run that waited finds the Qt the other built.
 mkdir -p "$cache"
 exec {lock}>"$cache/qt6-windows.lock"
@@ -24,36 +25,15 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-# The source comes from the mirror this machine's own apt sources name, through a list of
-# sources of its own, so that the machine's sources stay as they are.
-mirror_of() {
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
-        awk -v suite="$1" '$2 == suite { print $1; exit }'
-}
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-[ -n "$(mirror_of "$codename")" ] || apt-get update >&2
 work=$(mktemp -d /var/tmp/morvela-qt.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
-mkdir -p "$work/apt/lists/partial" "$work/apt/archives/partial"
-for suite in "$codename" "$codename-updates" "$codename-security"; do
-    mirror=$(mirror_of "$suite")
-    [ -z "$mirror" ] || echo "deb-src $mirror $suite main"
-done >"$work/apt/sources.list"
-[ -s "$work/apt/sources.list" ] || { echo "$0: no apt source serves $codename" >&2; exit 1; }
-apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=-"
-    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt")
-echo "== fetching qt6-base $version" >&2
-apt-get "${apt_options[@]}" update >&2
-(cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$version" >&2)
-# apt has checked the files against the signed index of the mirror; the uploader's own signature
-# on the .dsc would need a keyring the machine need not have.
-(cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc qtbase >&2)
+debian_source qt6-base "$version" "$work"
 
 # Tablets off: Debian's source has no wintab.h. OpenGL stays on: the Windows platform plugin
 # of Qt 6.4 does not build without it; nor without Direct2D, whose feature brings the DirectWrite
 # font database it uses.
 echo "== building Qt $version for Windows" >&2
-cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
+cmake -S "$work/source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \

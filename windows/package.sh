@@ -59,16 +59,29 @@ done
 mkdir -p "$folder/licenses"
 cp /usr/share/common-licenses/GPL-3 "$folder/COPYING.txt"
 cp /usr/share/common-licenses/LGPL-3 "$folder/licenses/Qt-LGPL-3.txt"
-cp /usr/share/doc/libqt6core6/copyright "$folder/licenses/Qt-copyright.txt"
+# Qt 5 for 32-bit Windows (build_qt5.sh), else Qt 6 for 64-bit (build_qt.sh): its major, its
+# Debian source and binary package, the script that built it, and MinGW's package of that width.
+case $(basename "$qt") in
+qt5-windows-i686-*)
+    qt_major=5 qt_source=qtbase-opensource-src qt_package=libqt5core5a qt_script=build_qt5.sh
+    mingw="mingw-w64-i686-dev" ;;
+*)
+    qt_major=6 qt_source=qt6-base qt_package=libqt6core6 qt_script=build_qt.sh
+    mingw="mingw-w64-x86-64-dev" ;;
+esac
+cp "/usr/share/doc/$qt_package/copyright" "$folder/licenses/Qt-copyright.txt"
 # Short names: no file here may lie deeper than the programs' own (the longest path below the
 # folder limits the folders the installer takes).
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licenses/GCC-runtime.txt"
-cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licenses/MinGW-w64.txt"
+cp "/usr/share/doc/$mingw/copyright" "$folder/licenses/MinGW-w64.txt"
 # Where the Qt DLLs' source is to be had: the Debian source package they were built from, whose
 # version the folder of the Qt built for Windows is named after (windows/build_qt.sh).
-qt_version=$(basename "$qt" | sed -n 's/^qt6-windows-\(.*\)-[0-9a-f]\{12\}$/\1/p')
-[ -n "$qt_version" ] || { echo "$0: $qt is not a Qt built by build_qt.sh" >&2; exit 1; }
-sed "s/@QT_VERSION@/$qt_version/g" "$here/qt-source.txt.in" >"$folder/licenses/Qt-source.txt"
+qt_version=$(basename "$qt" |
+    sed -n 's/^qt[56]-windows-\(i686-\)\{0,1\}\(.*\)-[0-9a-f]\{12\}$/\2/p')
+[ -n "$qt_version" ] ||
+    { echo "$0: $qt is not a Qt built by build_qt.sh or build_qt5.sh" >&2; exit 1; }
+sed -e "s/@QT_VERSION@/$qt_version/g" -e "s/@QT_MAJOR@/$qt_major/g" -e "s/@QT_SOURCE@/$qt_source/g" \
+    -e "s/@QT_SCRIPT@/$qt_script/g" "$here/qt-source.txt.in" >"$folder/licenses/Qt-source.txt"
 
 # The guides, for the teacher and the administrator, as pages any browser opens.
 "$python" "$here/make_guide.py" "$source_dir" "$folder/guide"

@@ -21,6 +21,8 @@ def pytest_addoption(parser):
     parser.addoption("--morvela-version", required=True)
     parser.addoption("--source-dir", help="the project's source")
     parser.addoption("--content-dir", help="tests/content")
+    parser.addoption("--objdump", help="MinGW's objdump, for the import tables")
+    parser.addoption("--compiler", help="MinGW's compiler, for the import test's own programs")
     parser.addoption("--facts", help="program_facts of the native build")
     parser.addoption("--window-shot", help="window_shot of the native build")
     parser.addoption("--shot-dir")

@@ -3,7 +3,8 @@
 
 """What the Windows build hands on besides the programs: the guides as HTML pages in the folder
 (and so in the installer and the portable archive), whole, with their pictures; the name of the
-Debian source the Qt DLLs were built from; and the project's source archive of the same version.
+Debian source the Qt DLLs were built from; the project's source archive of the same version; and
+the manifest compiled into each program.
 """
 
 import html.parser
@@ -12,9 +13,12 @@ import re
 import subprocess
 import sys
 import tarfile
+import xml.etree.ElementTree as ElementTree
 import zipfile
 
 import pytest
+
+from pe_imports import read_pe
 
 GUIDES = [("README.ru.md", "README.ru.html", "ru"), ("README.md", "README.html", "en")]
 
@@ -119,13 +123,22 @@ def test_broken_link_stops_the_guide(tmp_path, options):
     assert "assets/screenshots/missing.png" in done.stderr
 
 
+# The Qt a folder carries, by its core DLL: its Debian source, and the development package of
+# this machine whose source version the Qt for Windows is built from.
+QT_SOURCES = {"Qt5Core.dll": ("qtbase-opensource-src", "qtbase5-dev"),
+              "Qt6Core.dll": ("qt6-base", "qt6-base-dev")}
+
+
 def test_qt_source_named(folder):
-    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "qt6-base-dev"],
+    [core] = [name for name in QT_SOURCES if os.path.exists(os.path.join(folder, name))]
+    source, package = QT_SOURCES[core]
+    version = subprocess.run(["dpkg-query", "-W", "-f=${source:Version}", package],
                              check=True, capture_output=True, text=True).stdout
     with open(os.path.join(folder, "licenses", "Qt-source.txt"), encoding="utf-8") as text:
         note = text.read()
-    assert f"qt6-base {version}\n" in note
-    assert f"apt-get source qt6-base={version}" in note
+    assert f"{source} {version}\n" in note
+    assert f"apt-get source {source}={version}" in note
+    assert f"({core}," in note
 
 
 def source_files(source_dir):
@@ -147,3 +160,33 @@ def test_source_archive(options):
         names = {member.name for member in archive.getmembers() if member.isfile()}
     assert {f"{stem}/{name}" for name in source_files(options.source_dir)} <= names
     assert not [name for name in names if re.match(rf"{stem}/build", name)]
+
+
+# The versions of Windows a program says it was made for, by the identifiers Windows gives them;
+# one left out is told the version before it and run with that version's behaviour.
+SUPPORTED_WINDOWS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10 and 11",
+}
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+
+
+def dpi_settings(manifest):
+    return sorted((element.tag, element.text) for element in manifest.iter()
+                  if element.tag.endswith(("}dpiAware", "}dpiAwareness")))
+
+
+def test_programs_manifest(options, folder):
+    programs = [name for name in os.listdir(folder) if name.endswith(".exe")]
+    assert programs, f"no program in {folder}"
+    source = ElementTree.parse(os.path.join(options.source_dir, "windows", "morvela.manifest"))
+    for program in programs:
+        embedded = read_pe(os.path.join(folder, program)).manifest
+        assert embedded, f"{program} has no manifest compiled in"
+        manifest = ElementTree.fromstring(embedded)
+        named = [SUPPORTED_WINDOWS.get(element.get("Id"), element.get("Id"))
+                 for element in manifest.iter(f"{COMPATIBILITY}supportedOS")]
+        assert sorted(named) == sorted(SUPPORTED_WINDOWS.values()), program
+        assert dpi_settings(manifest) == dpi_settings(source.getroot()), program

@@ -6,7 +6,7 @@
 # of its own (wine_run.sh), finding Qt's DLLs and MinGW's runtime where they lie. The end-to-end
 # test of the installer and the portable folder carries the labels "installer" and "wine".
 set(wine_dll_path)
-foreach(folder IN ITEMS ${QT6_INSTALL_PREFIX}/bin ${MORVELA_MINGW_RUNTIME})
+foreach(folder IN ITEMS ${MORVELA_QT_PREFIX}/bin ${MORVELA_MINGW_RUNTIME})
     list(APPEND wine_dll_path --dll-path ${folder})
 endforeach()
 # The window tests show their windows on a private X server with room for the whole window, also
@@ -38,6 +38,30 @@ add_test(NAME windows_package_contents
             --source-dir ${PROJECT_SOURCE_DIR})
 set_tests_properties(windows_package_contents PROPERTIES LABELS "installer" TIMEOUT 120
     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# The check of what a Windows program asks of Windows, tried on every Windows build: on programs
+# made with this build's compiler to ask for what Windows 7 lacks, and its reading of import tables
+# against objdump's.
+add_test(NAME windows_import_checker
+    COMMAND ${MORVELA_PYTHON} -m pytest -p no:cacheprovider
+            --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+            ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_import_checker.py
+            --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION}
+            --objdump ${CMAKE_OBJDUMP} --compiler ${CMAKE_CXX_COMPILER})
+set_tests_properties(windows_import_checker PROPERTIES LABELS "installer" TIMEOUT 120
+    ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# What the 32-bit build, the one for Windows 7 SP1 and later, asks of Windows: read from the
+# import tables of every program and DLL of its folder. The 64-bit build is for Windows 10 and 11.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_test(NAME windows7_imports
+        COMMAND ${MORVELA_PYTHON} -m pytest -p no:cacheprovider
+                --confcutdir ${CMAKE_CURRENT_SOURCE_DIR}/windows
+                ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_imports.py
+                --build-dir ${PROJECT_BINARY_DIR} --morvela-version ${PROJECT_VERSION})
+    set_tests_properties(windows7_imports PROPERTIES LABELS "installer" TIMEOUT 120
+        ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endif()
 
 # Signed builds: the build's own packaging command, written here for the test with @OUT@ for its
 # folder, run with a certificate made for the test.
