@@ -47,6 +47,7 @@ RequestExecutionLevel highest
 !include "${PROGRAMS}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvela"
+!define STATUS_CANCELLED 1
 !define STATUS_FAILED 2
 !define STATUS_FOLDER 3
 !define STATUS_IN_USE 4
@@ -54,7 +55,6 @@ RequestExecutionLevel highest
 !define STATUS_OTHER_FOLDER 6
 !define STATUS_NOT_THIS_INSTALLATION 7
 !define STATUS_NO_RIGHTS 8
-!define STATUS_CANCELLED 1
 ; Windows' limit on a path, its final NUL included.
 !define MAX_PATH 260
 !define GUIDE_RU "Руководство Morvela"
@@ -321,10 +321,7 @@ Function .onInit
     ReadRegStr $Installed SHCTX "${UNINSTALL_KEY}" "InstallLocation"
     ReadRegStr $InstalledVersion SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
     ; An upgrade goes where the installed version is, wherever that is.
-    ${If} $Installed != ""
-    ${AndIf} ${FileExists} "$Installed\Uninstall.exe"
-        StrCpy $INSTDIR $Installed
-    ${EndIf}
+    ${IfThen} $Installed != "" ${|} StrCpy $INSTDIR $Installed ${|}
     Call RequestedFolder
     ${IfThen} $0 != "" ${|} StrCpy $INSTDIR $0 ${|}
     ${If} $Installed != ""

@@ -736,3 +736,20 @@ def test_folder_of_the_other_kind_refused(wine, options, installers, user_places
     assert snapshot(wine, PLACES) == before
     assert wine.registry(USER_KEY) is None
     assert shortcuts(wine, user_places[1]) == []
+
+
+def test_administrator_asked_for_whom(wine, options, installers, user_places):
+    """Run by hand as an administrator (as Wine runs everything), the installer first asks whether
+    to install for every user or for the administrator alone; closing the question cancels: 1,
+    and nothing anywhere. (Its text and its two answers are not read: Wine draws the box.)"""
+    installer = subprocess.Popen(["wine", installers[options.morvela_version]], env=wine.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # Before any page: the licence page, closed, would ask whether to quit, and not end.
+        close_window(window_named("Установка Morvela"))
+        assert installer.wait(timeout=120) == 1
+    finally:
+        wine.end(installer)
+    assert_nothing_installed(wine)
+    assert wine.registry(USER_KEY) is None
+    assert shortcuts(wine, user_places[1]) == []
