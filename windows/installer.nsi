@@ -1,7 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Morvela developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-; The installer of the programs for Windows, per machine into Program Files\Morvela; in Russian,
+; The installer of the programs for Windows, per machine into Program Files\Morvela, or for the
+; user alone into %LOCALAPPDATA%\Programs\Morvela (with /CurrentUser, or run without administrator
+; rights): the user's Start menu, the uninstall entry in HKCU, nothing of the machine's touched. An
+; administrator is asked which, or takes /AllUsers (silently, the default); in Russian,
 ; in English where Windows is English. Silent with /S, and so is its uninstaller. makensis is
 ; given VERSION, SOURCE (the folder of the programs), ICON, FILES and PROGRAMS (the lists
 ; make_installer.sh writes from SOURCE), LONGEST_PATH (the longest path below the folder) and
@@ -21,11 +24,15 @@
 ;   5  a newer version is installed: not replaced (asked when not silent)
 ;   6  upgrade: /D= names another folder than the installed one; nothing was changed
 ;   7  uninstaller: not the one of the installation in the uninstall entry; nothing was removed
+;   8  /AllUsers asked for without administrator rights; nothing was changed
+; Each kind of installation has its own entry (HKLM or HKCU): its upgrades, repairs, downgrade
+; checks and uninstaller look at that one alone.
 Unicode true
 ; 64-bit, as the programs are (and as Wine's wine64 runs).
 Target amd64-unicode
 SetCompressor /SOLID lzma
-RequestExecutionLevel admin
+; Elevated for an administrator, as the user for anyone else (who installs for herself).
+RequestExecutionLevel highest
 ; Signed where the build is given a certificate (sign.sh): the uninstaller as it is written into
 ; the installer; package.sh signs the installer itself once made.
 !ifdef SIGN
@@ -40,12 +47,14 @@ RequestExecutionLevel admin
 !include "${PROGRAMS}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvela"
+!define STATUS_CANCELLED 1
 !define STATUS_FAILED 2
 !define STATUS_FOLDER 3
 !define STATUS_IN_USE 4
 !define STATUS_NEWER_INSTALLED 5
 !define STATUS_OTHER_FOLDER 6
 !define STATUS_NOT_THIS_INSTALLATION 7
+!define STATUS_NO_RIGHTS 8
 ; Windows' limit on a path, its final NUL included.
 !define MAX_PATH 260
 !define GUIDE_RU "Руководство Morvela"
@@ -54,8 +63,6 @@ RequestExecutionLevel admin
 Name "Morvela"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Morvela"
-; An upgrade goes where the installed version is, wherever that is.
-InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Morvela ${VERSION}"
 ; A file that cannot be written fails the installation; it is never skipped.
 AllowSkipFiles off
@@ -91,6 +98,12 @@ LangString NewerInstalled ${LANG_RUSSIAN} "Установлена более н�
 LangString NewerInstalled ${LANG_ENGLISH} "A newer version of Morvela, $InstalledVersion, is installed. Replace it with the older version ${VERSION}?"
 LangString NotThisInstallation ${LANG_RUSSIAN} "Эта программа удаления не относится к установленной Morvela: её папка «$INSTDIR» не папка установки. Ничего не удалено."
 LangString NotThisInstallation ${LANG_ENGLISH} "This uninstaller does not belong to the installed Morvela: its folder $\"$INSTDIR$\" is not the installation's folder. Nothing was removed."
+LangString FolderOtherKind ${LANG_RUSSIAN} "В папке «$INSTDIR» уже установлена Morvela другого вида (для всех пользователей или для одного). Выберите другую папку."
+LangString FolderOtherKind ${LANG_ENGLISH} "The folder $\"$INSTDIR$\" holds the other kind of Morvela installation (for all users or for one). Choose another folder."
+LangString NoRights ${LANG_RUSSIAN} "Для установки для всех пользователей нужны права администратора. Запустите установку без /AllUsers, чтобы установить Morvela только для себя."
+LangString NoRights ${LANG_ENGLISH} "Installing for all users needs administrator rights. Run the installer without /AllUsers to install Morvela for yourself alone."
+LangString ForWhom ${LANG_RUSSIAN} "Установить Morvela для всех пользователей этого компьютера?$\n$\n«Да» — для всех (в Program Files).$\n«Нет» — только для вас (в вашу папку программ)."
+LangString ForWhom ${LANG_ENGLISH} "Install Morvela for every user of this computer?$\n$\nYes: for all users (into Program Files).$\nNo: for you alone (into your own programs folder)."
 LangString GuideShortcut ${LANG_RUSSIAN} "${GUIDE_RU}"
 LangString GuideShortcut ${LANG_ENGLISH} "${GUIDE_EN}"
 LangString GuideFile ${LANG_RUSSIAN} "README.ru.html"
@@ -114,6 +127,10 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "GPL-3.0-or-later"
 Var Installed
 Var InstalledVersion
 Var Upgrade
+; 1 for every user of the machine (HKLM, Program Files, the common Start menu), 0 for this user.
+Var AllUsers
+; The folder of the other kind's installation, which this one must not take.
+Var OtherInstalled
 ; 1 once the previous installation is copied aside and the machine is being changed.
 Var Changing
 
@@ -185,6 +202,11 @@ FunctionEnd
 ; made to try writing in it is removed again.
 Function CheckFolder
     StrCpy $0 ""
+    ${If} $OtherInstalled != ""
+    ${AndIf} $OtherInstalled == $INSTDIR
+        StrCpy $0 "$(FolderOtherKind)"
+        Return
+    ${EndIf}
     StrLen $1 "$INSTDIR"
     IntOp $1 $1 + ${LONGEST_PATH}
     ; The backslash between, and the final NUL.
@@ -250,13 +272,58 @@ Function RequestedFolder
     ${Loop}
 FunctionEnd
 
+; For whom: $AllUsers, and the shell's folders and SHCTX set to match. /CurrentUser, or no
+; administrator rights: this user; /AllUsers: every user, refused without the rights; else an
+; administrator is asked, and silently it is every user.
+Function ChooseUsers
+    UserInfo::GetAccountType
+    Pop $2
+    ${GetParameters} $0
+    StrCpy $AllUsers ""
+    ClearErrors
+    ${GetOptions} $0 "/AllUsers" $1
+    ${IfNotThen} ${Errors} ${|} StrCpy $AllUsers 1 ${|}
+    ClearErrors
+    ${GetOptions} $0 "/CurrentUser" $1
+    ${IfNotThen} ${Errors} ${|} StrCpy $AllUsers 0 ${|}
+    ${If} $AllUsers == 1
+    ${AndIf} $2 != "Admin"
+        MessageBox MB_OK|MB_ICONSTOP "$(NoRights)" /SD IDOK
+        SetErrorLevel ${STATUS_NO_RIGHTS}
+        Quit
+    ${EndIf}
+    ${If} $AllUsers == ""
+        ${If} $2 != "Admin"
+            StrCpy $AllUsers 0
+        ${Else}
+            StrCpy $AllUsers 1
+            MessageBox MB_YESNOCANCEL|MB_ICONQUESTION "$(ForWhom)" /SD IDYES IDYES chosen IDNO alone
+            SetErrorLevel ${STATUS_CANCELLED}
+            Quit
+            alone:
+            StrCpy $AllUsers 0
+            chosen:
+        ${EndIf}
+    ${EndIf}
+    ${If} $AllUsers == 1
+        SetShellVarContext all
+        StrCpy $INSTDIR "$PROGRAMFILES64\Morvela"
+        ReadRegStr $OtherInstalled HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${Else}
+        SetShellVarContext current
+        StrCpy $INSTDIR "$LOCALAPPDATA\Programs\Morvela"
+        ReadRegStr $OtherInstalled HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${EndIf}
+FunctionEnd
+
 Function .onInit
-    ; For every user of the machine: the shortcuts in the common Start menu.
-    SetShellVarContext all
+    Call ChooseUsers
+    ReadRegStr $Installed SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $InstalledVersion SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
+    ; An upgrade goes where the installed version is, wherever that is.
+    ${IfThen} $Installed != "" ${|} StrCpy $INSTDIR $Installed ${|}
     Call RequestedFolder
     ${IfThen} $0 != "" ${|} StrCpy $INSTDIR $0 ${|}
-    ReadRegStr $Installed HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ReadRegStr $InstalledVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
     ${If} $Installed != ""
     ${AndIf} ${FileExists} "$Installed\Uninstall.exe"
         ${VersionCompare} "${VERSION}" "$InstalledVersion" $0
@@ -266,7 +333,7 @@ Function .onInit
             Quit
             downgrade:
         ${EndIf}
-        ; Without /D= the folder is the installed one already (InstallDirRegKey).
+        ; Without /D= the folder is the installed one already.
         ${If} $INSTDIR != $Installed
             ${If} ${Silent}
                 SetErrorLevel ${STATUS_OTHER_FOLDER}
@@ -311,21 +378,21 @@ FunctionEnd
 
 ; Each string after a "|": an INI file would drop the quotes around a whole value.
 !macro SaveString NAME
-    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${NAME}"
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "${NAME}"
     WriteINIStr "$PLUGINSDIR\entry.ini" string "${NAME}" "|$0"
 !macroend
 !macro SaveNumber NAME
-    ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "${NAME}"
+    ReadRegDWORD $0 SHCTX "${UNINSTALL_KEY}" "${NAME}"
     WriteINIStr "$PLUGINSDIR\entry.ini" number "${NAME}" "$0"
 !macroend
 !macro RestoreString NAME
     ReadINIStr $0 "$PLUGINSDIR\entry.ini" string "${NAME}"
     StrCpy $0 "$0" "" 1
-    ${IfThen} $0 != "" ${|} WriteRegStr HKLM "${UNINSTALL_KEY}" "${NAME}" "$0" ${|}
+    ${IfThen} $0 != "" ${|} WriteRegStr SHCTX "${UNINSTALL_KEY}" "${NAME}" "$0" ${|}
 !macroend
 !macro RestoreNumber NAME
     ReadINIStr $0 "$PLUGINSDIR\entry.ini" number "${NAME}"
-    ${IfThen} $0 != "" ${|} WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${NAME}" "$0" ${|}
+    ${IfThen} $0 != "" ${|} WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "${NAME}" "$0" ${|}
 !macroend
 !macro EntryValues DO_STRING DO_NUMBER
     !insertmacro ${DO_STRING} DisplayName
@@ -374,19 +441,19 @@ Section
 !endif
 
     ; Programs and Features.
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Morvela"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Morvela developers"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${FIRST_PROGRAM},0"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Morvela"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "The Morvela developers"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${FIRST_PROGRAM},0"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     ; In place, so that whoever runs them waits for the uninstall and gets its status.
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     ${IfThen} ${Errors} ${|} Abort ${|}
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 ; Nothing half done: what this version put in place is removed, and an upgrade's previous
@@ -407,26 +474,27 @@ Function .onInstFailed
             FindNext $1 $2
         ${Loop}
         FindClose $1
-        DeleteRegKey HKLM "${UNINSTALL_KEY}"
+        DeleteRegKey SHCTX "${UNINSTALL_KEY}"
         !insertmacro EntryValues RestoreString RestoreNumber
     ${Else}
         !insertmacro RemoveInstalledFolders
         RMDir "$INSTDIR"
-        DeleteRegKey HKLM "${UNINSTALL_KEY}"
+        DeleteRegKey SHCTX "${UNINSTALL_KEY}"
     ${EndIf}
 FunctionEnd
 
 ; The uninstaller's copy (un.onUninstSuccess): once the uninstaller run in place, process $1, has
-; ended, its file and the folder, unless the programs have been installed again meanwhile. What
-; still cannot be removed (the uninstaller still running after a minute) goes when Windows starts
-; next, as the copy itself does.
+; ended, its file and the folder, unless the programs have been installed again meanwhile (the
+; entry of its own kind, which un.onInit chose from /CurrentUser). What still cannot be removed
+; (the uninstaller still running after a minute) goes when Windows starts next, as the copy itself
+; does.
 Function un.RemoveUninstaller
     System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'
     ${If} $2 != 0
         System::Call 'kernel32::WaitForSingleObject(p r2, i 60000) i'
         System::Call 'kernel32::CloseHandle(p r2)'
     ${EndIf}
-    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $3 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $3 == ""
         Delete /REBOOTOK "$INSTDIR\Uninstall.exe"
         RMDir /REBOOTOK "$INSTDIR"
@@ -436,16 +504,33 @@ Function un.RemoveUninstaller
     Quit
 FunctionEnd
 
-; Only the installation this uninstaller belongs to: the entry's folder.
+; Only the installation this uninstaller belongs to: the entry whose folder is its own, for all
+; users (HKLM) or for this user (HKCU); the shortcuts and the entry of that kind alone.
 Function un.onInit
-    SetShellVarContext all
     ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/CurrentUser" $1
+    ${If} ${Errors}
+        SetShellVarContext all
+        StrCpy $AllUsers 1
+    ${Else}
+        SetShellVarContext current
+        StrCpy $AllUsers 0
+    ${EndIf}
     ClearErrors
     ${GetOptions} $0 "/REMOVE=" $1
     ${IfNotThen} ${Errors} ${|} Call un.RemoveUninstaller ${|}
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $0 == ""
-    ${OrIf} $0 != $INSTDIR
+    ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} $0 == $INSTDIR
+        SetShellVarContext all
+        StrCpy $AllUsers 1
+    ${ElseIf} $1 != ""
+    ${AndIf} $1 == $INSTDIR
+        SetShellVarContext current
+        StrCpy $AllUsers 0
+    ${Else}
         MessageBox MB_OK|MB_ICONSTOP "$(NotThisInstallation)" /SD IDOK
         SetErrorLevel ${STATUS_NOT_THIS_INSTALLATION}
         Quit
@@ -473,7 +558,7 @@ Section "Uninstall"
         Delete "$INSTDIR\Uninstall.exe"
         RMDir "$INSTDIR"
     ${EndIf}
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
 
 ; Run in place: a copy of it in the temporary folder waits for it to end, then removes its file and
@@ -482,10 +567,13 @@ Function un.onUninstSuccess
     ${If} $EXEDIR == $INSTDIR
         GetTempFileName $0
         System::Call 'kernel32::GetCurrentProcessId() i .r1'
+        ; The copy looks at the entry of this installation's kind.
+        StrCpy $2 ""
+        ${IfThen} $AllUsers == 0 ${|} StrCpy $2 "/CurrentUser " ${|}
         ClearErrors
         CopyFiles /SILENT "$EXEPATH" "$0"
         ${IfNot} ${Errors}
-            Exec '"$0" /S /REMOVE=$1 _?=$INSTDIR'
+            Exec '"$0" /S $2/REMOVE=$1 _?=$INSTDIR'
         ${EndIf}
         ${If} ${Errors}
             Delete "$0"

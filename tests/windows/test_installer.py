@@ -48,6 +48,10 @@ STATUS_IN_USE = 4
 STATUS_NEWER_INSTALLED = 5
 STATUS_OTHER_FOLDER = 6
 STATUS_NOT_THIS_INSTALLATION = 7
+STATUS_NO_RIGHTS = 8
+
+# The installation for the user alone: its entry, below her own folders (user_places).
+USER_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvela"
 
 
 def programs(options):
@@ -106,14 +110,27 @@ def snapshot(wine, *folders, wait=True):
     return files, wine.registry(KEY, wait=wait)
 
 
-def shortcuts(wine):
-    top = unix(wine, START_MENU)
+def shortcuts(wine, menu=START_MENU):
+    top = unix(wine, menu)
+    if not os.path.isdir(top):
+        return []
     return sorted(name for name in os.listdir(top) if name.endswith(".lnk"))
 
 
-def shortcut_targets(wine, name):
-    with open(os.path.join(unix(wine, START_MENU), name), "rb") as data:
+def shortcut_targets(wine, name, menu=START_MENU):
+    with open(os.path.join(unix(wine, menu), name), "rb") as data:
         return data.read()
+
+
+@pytest.fixture(scope="session")
+def user_places(wine):
+    """(folder, Start menu): where an installation for the prefix's user alone goes, as Wine
+    names that user's folders."""
+    done = wine.run(["wine", "cmd", "/c", "echo %LOCALAPPDATA%^|%APPDATA%"])
+    local, roaming = done.stdout.decode().strip().split("|")
+    assert local.startswith("C:\\") and roaming.startswith("C:\\"), done.stdout
+    return (f"{local}\\Programs\\Morvela",
+            f"{roaming}\\Microsoft\\Windows\\Start Menu\\Programs")
 
 
 def run(wine, *command):
@@ -149,20 +166,20 @@ def uninstaller_copies(wine):
     return found
 
 
-def write_entry_command(wine, value):
+def write_entry_command(wine, value, key=KEY):
     """A batch file running the uninstall entry's command line as it stands, as a tool runs it
     (wine would quote an argument holding a space): cmd waits for the program it starts and ends
     with its status. Its Windows path."""
-    command = wine.registry(KEY, wait=False)[value]
+    command = wine.registry(key, wait=False)[value]
     batch = f"{PLACES}\\entry.cmd"
     with open(unix(wine, batch), "w", newline="\r\n") as script:
         script.write(f"@{command}\n")
     return batch
 
 
-def run_entry(wine, value="QuietUninstallString", wait=True):
+def run_entry(wine, value="QuietUninstallString", wait=True, key=KEY):
     """The status of the entry's command; wait=False while a program of the prefix runs."""
-    batch = write_entry_command(wine, value)
+    batch = write_entry_command(wine, value, key)
     done = wine.run(["wine", "cmd", "/c", batch], timeout=300, wait=wait)
     print(f"{value}: status {done.returncode}\n{done.stderr.decode(errors='replace')}")
     return done.returncode
@@ -172,8 +189,8 @@ def install(wine, installer, *arguments):
     return run(wine, installer, "/S", *arguments)
 
 
-def assert_installed(wine, options, folder, version):
-    entry = wine.registry(KEY)
+def assert_installed(wine, options, folder, version, key=KEY, menu=START_MENU):
+    entry = wine.registry(key)
     assert entry is not None, "no uninstall entry"
     assert entry["DisplayVersion"] == version
     assert entry["InstallLocation"] == folder
@@ -186,9 +203,9 @@ def assert_installed(wine, options, folder, version):
     assert os.path.isfile(unix(wine, f"{folder}\\Uninstall.exe"))
     for program in programs(options):
         link = program[:-len(".exe")] + ".lnk"
-        assert link in shortcuts(wine), link
+        assert link in shortcuts(wine, menu), link
         target = f"{folder}\\{program}"
-        content = shortcut_targets(wine, link)
+        content = shortcut_targets(wine, link, menu)
         assert target.encode("utf-16-le") in content or target.encode() in content, link
 
 
@@ -235,16 +252,20 @@ def locked():
 
 
 @pytest.fixture(autouse=True)
-def clean_prefix(wine):
-    """Each test from a prefix with none of the programs, their entry or their shortcuts."""
+def clean_prefix(wine, user_places):
+    """Each test from a prefix with none of the programs, their entries or their shortcuts, for
+    all users or for the user alone."""
+    user_folder, user_menu = user_places
     os.makedirs(unix(wine, PLACES), exist_ok=True)
-    before = set(shortcuts(wine))
+    before = {menu: set(shortcuts(wine, menu)) for menu in (START_MENU, user_menu)}
     yield
-    for folder in (FOLDER, PLACES):
+    for folder in (FOLDER, PLACES, user_folder):
         shutil.rmtree(unix(wine, folder), ignore_errors=True)
-    for name in set(shortcuts(wine)) - before:
-        os.remove(os.path.join(unix(wine, START_MENU), name))
-    wine.run(["wine", "reg", "delete", KEY, "/f"])
+    for menu, kept in before.items():
+        for name in set(shortcuts(wine, menu)) - kept:
+            os.remove(os.path.join(unix(wine, menu), name))
+    for key in (KEY, USER_KEY):
+        wine.run(["wine", "reg", "delete", key, "/f"])
 
 
 def too_long(wine):
@@ -581,8 +602,8 @@ def third_link():
     return THIRD[:-len(".exe")] + ".lnk"
 
 
-def assert_shortcut(wine, name, target):
-    content = shortcut_targets(wine, name)
+def assert_shortcut(wine, name, target, menu=START_MENU):
+    content = shortcut_targets(wine, name, menu)
     assert target.encode("utf-16-le") in content or target.encode() in content, name
 
 
@@ -609,3 +630,126 @@ def test_guide_shortcut(wine, options, installers, language):
     assert_shortcut(wine, link, f"{INSTALLED}\\guide\\{guide}")
     assert run(wine, f"{INSTALLED}\\Uninstall.exe", "/S", f"_?={INSTALLED}") == 0
     assert shortcuts(wine) == []
+
+
+def assert_installed_for_user(wine, options, user_places, version):
+    """Every file, shortcut and the entry in the user's own places; none in the machine's."""
+    folder, menu = user_places
+    assert_installed(wine, options, folder, version, key=USER_KEY, menu=menu)
+    assert GUIDES[wine.env["LANG"]][0] in shortcuts(wine, menu), "no guide shortcut"
+    assert wine.registry(KEY) is None, "an entry in HKLM"
+    assert shortcuts(wine) == [], "shortcuts in the common Start menu"
+    assert not os.path.exists(unix(wine, FOLDER)), "installed into Program Files"
+
+
+def assert_uninstalled_for_user(wine, user_places):
+    folder, menu = user_places
+    path = unix(wine, folder)
+    assert not os.path.exists(path), f"{folder} left: {os.listdir(path)}"
+    assert wine.registry(USER_KEY) is None, "the user's uninstall entry left"
+    assert shortcuts(wine, menu) == [], "the user's shortcuts left"
+
+
+def user_snapshot(wine, user_places):
+    """The user's installation as snapshot() sees the machine's."""
+    folder, menu = user_places
+    files = {}
+    for top in (folder, menu):
+        for where, _, names in os.walk(unix(wine, top)):
+            for name in names:
+                path = os.path.join(where, name)
+                with open(path, "rb") as data:
+                    files[path] = hashlib.sha256(data.read()).hexdigest()
+    return files, wine.registry(USER_KEY)
+
+
+def test_install_for_the_user_alone(wine, options, installers, user_places):
+    """/CurrentUser: her folder, her Start menu and HKCU, nothing of the machine's; both programs
+    start from her shortcuts; the entry's quiet uninstall leaves nothing. (Wine runs everything
+    with an administrator's rights: that a user without them is not refused is not shown.)"""
+    folder, menu = user_places
+    assert install(wine, installers[options.morvela_version], "/CurrentUser") == 0
+    assert_installed_for_user(wine, options, user_places, options.morvela_version)
+    for program in programs(options):
+        link = program[:-len(".exe")] + ".lnk"
+        target = f"{folder}\\{program}"
+        assert_shortcut(wine, link, target, menu)
+        started = wine.start_program(target)
+        try:
+            close_window(window_named("Тест"))
+            assert started.wait(timeout=60) == 0, started.stderr.read()
+        finally:
+            wine.end(started)
+    assert run_entry(wine, key=USER_KEY) == 0
+    assert_uninstalled_for_user(wine, user_places)
+    assert_nothing_installed(wine)
+
+
+def test_side_by_side_each_alone(wine, options, installers, user_places):
+    """An installation for all users and one for the user alone: each upgrades and uninstalls
+    without touching the other, its files, shortcuts and entry."""
+    folder, _ = user_places
+    assert install(wine, installers[OLDER]) == 0
+    assert install(wine, installers[OLDER], "/CurrentUser") == 0
+    machine = snapshot(wine, FOLDER)
+    assert install(wine, installers[options.morvela_version], "/CurrentUser") == 0
+    assert_installed(wine, options, folder, options.morvela_version, key=USER_KEY,
+                     menu=user_places[1])
+    assert not os.path.exists(unix(wine, f"{folder}\\retired")), "the older version's file left"
+    assert snapshot(wine, FOLDER) == machine
+    user = user_snapshot(wine, user_places)
+    assert install(wine, installers[options.morvela_version], "/AllUsers") == 0
+    assert_installed(wine, options, FOLDER, options.morvela_version)
+    assert user_snapshot(wine, user_places) == user
+    machine = snapshot(wine, FOLDER)
+    assert run_entry(wine, key=USER_KEY) == 0
+    path = unix(wine, folder)
+    assert not os.path.exists(path), f"{folder} left: {os.listdir(path)}"
+    assert wine.registry(USER_KEY) is None, "the user's uninstall entry left"
+    assert snapshot(wine, FOLDER) == machine
+    assert install(wine, installers[options.morvela_version], "/CurrentUser") == 0
+    user = user_snapshot(wine, user_places)
+    assert run_entry(wine) == 0
+    assert_uninstalled(wine, FOLDER)
+    assert user_snapshot(wine, user_places) == user
+
+
+@pytest.mark.parametrize("installed, other, status", [
+    ("/CurrentUser", "/AllUsers", 0), ("/AllUsers", "/CurrentUser", 0),
+    ("/CurrentUser", "/CurrentUser", STATUS_NEWER_INSTALLED),
+], ids=["user's newer, for all", "machine's newer, for the user", "user's newer, for her"])
+def test_downgrade_check_of_its_own_kind(wine, options, installers, user_places,
+                                         installed, other, status):
+    """A newer version of one kind refuses an older of the same kind only."""
+    assert install(wine, installers[NEWER], installed) == 0
+    assert install(wine, installers[options.morvela_version], other) == status
+
+
+def test_folder_of_the_other_kind_refused(wine, options, installers, user_places):
+    """The user's installation is not put into the folder of the machine's, whose uninstaller
+    would then remove it: refused as an unusable folder, nothing changed."""
+    assert install(wine, installers[options.morvela_version], f"/D={INSTALLED}") == 0
+    before = snapshot(wine, PLACES)
+    status = install(wine, installers[options.morvela_version], "/CurrentUser",
+                     f"/D={INSTALLED}")
+    assert status == STATUS_FOLDER
+    assert snapshot(wine, PLACES) == before
+    assert wine.registry(USER_KEY) is None
+    assert shortcuts(wine, user_places[1]) == []
+
+
+def test_administrator_asked_for_whom(wine, options, installers, user_places):
+    """Run by hand as an administrator (as Wine runs everything), the installer first asks whether
+    to install for every user or for the administrator alone; closing the question cancels: 1,
+    and nothing anywhere. (Its text and its two answers are not read: Wine draws the box.)"""
+    installer = subprocess.Popen(["wine", installers[options.morvela_version]], env=wine.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # Before any page: the licence page, closed, would ask whether to quit, and not end.
+        close_window(window_named("Установка Morvela"))
+        assert installer.wait(timeout=120) == 1
+    finally:
+        wine.end(installer)
+    assert_nothing_installed(wine)
+    assert wine.registry(USER_KEY) is None
+    assert shortcuts(wine, user_places[1]) == []
